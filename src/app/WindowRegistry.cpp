@@ -132,7 +132,10 @@ void WindowRegistry::gradeExam() {
     resultsWindow_->gradeExam();
 }
 
-void WindowRegistry::printResultReport() {}
+void WindowRegistry::printResultReport() {
+    if (resultsWindow_)
+        resultsWindow_->printResultReport(examWindow_ ? examWindow_->testName() : QString());
+}
 
 void WindowRegistry::endTestRun() {
     state_.resultsPage = 0;

@@ -1,5 +1,6 @@
 #include "app/WindowRegistry.h"
 #include "platform/QtHostServices.h"
+#include "platform/QtPrinter.h"
 #include "platform/RandomSource.h"
 #include "state/ExamState.h"
 
@@ -18,7 +19,8 @@ int main(int argc, char* argv[]) {
     QtMessageService messages;
     ClockSeededRandom random;
     QtScreenMeasure screen;
-    WindowRegistry windows(*state, HostServices{&messages, &random, &screen});
+    QtPrinter printer;
+    WindowRegistry windows(*state, HostServices{&messages, &random, &screen, &printer});
     if (!windows.openStartScreen())
         return 1;
     return QApplication::exec();

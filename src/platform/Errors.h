@@ -20,4 +20,11 @@ public:
     explicit QuestionShortage(const std::string& message) : std::runtime_error(message) {}
 };
 
+// The printer refused an operation: there is no default printer, or it could not take the
+// document. The document in progress has been abandoned.
+class PrinterError : public std::runtime_error {
+public:
+    explicit PrinterError(const std::string& what) : std::runtime_error(what) {}
+};
+
 } // namespace examtrainer

@@ -1,6 +1,7 @@
 #include "ResultsWindow.h"
 
 #include "Grading.h"
+#include "ResultReport.h"
 #include "platform/AnsiText.h"
 #include "platform/ClickableLabel.h"
 #include "platform/DataRoot.h"
@@ -224,6 +225,12 @@ void ResultsWindow::showFirstResultsPage() {
     for (int r = 0; r < kRows; ++r)
         numbers_[r]->setText(QString::number(r + 1));
     gradeExam();
+}
+
+void ResultsWindow::printResultReport(const QString& testName) {
+    end_->setVisible(true);
+    examtrainer::printResultReport(state_, {testName, percentage_->text(), verdict_->text()},
+                                   *services_.printer, *services_.messages);
 }
 
 } // namespace examtrainer

@@ -39,6 +39,9 @@ public:
     void showNextResultsPage();
     void showFirstResultsPage();
 
+    // "Print ": the revision list of this result, under the test's name as the exam showed it.
+    void printResultReport(const QString& testName);
+
 private:
     void buildControls();
     void showButtons(bool next, bool first);

@@ -10,6 +10,7 @@
 #include "results/TimeWarningDialog.h"
 #include "support/DataTree.h"
 #include "support/RecordingMessages.h"
+#include "support/RecordingPrinter.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -23,6 +24,7 @@ using namespace examtrainer;
 using examtrainer::testing::DataTree;
 using examtrainer::testing::FixedScreen;
 using examtrainer::testing::RecordingMessages;
+using examtrainer::testing::RecordingPrinter;
 
 namespace {
 
@@ -31,8 +33,9 @@ struct Program {
     RecordingMessages messages;
     ClockSeededRandom random;
     FixedScreen screen;
+    RecordingPrinter printer;
     std::unique_ptr<ExamState> state = std::make_unique<ExamState>();
-    WindowRegistry windows{*state, HostServices{&messages, &random, &screen}};
+    WindowRegistry windows{*state, HostServices{&messages, &random, &screen, &printer}};
 
     TestSelectionDialog* start() { return windows.startScreen(); }
     void confirm(int categoryIndex, int testRow) {
@@ -196,6 +199,12 @@ private slots:
             QCOMPARE(child<QLabel>(results, "Text3(27)")->text(), QString("Correct"));
             QCOMPARE(child<QLabel>(results, "Text3(30)")->text(), QString("No Attempt"));
             QVERIFY(child<QLabel>(results, "Text1(0)")->text().startsWith("Area "));
+            // The report is headed by the exam's title and lists the 27 questions not scored.
+            click(results, "Command1");
+            QCOMPARE(program.printer.documents.size(), run + 1);
+            const QStringList& report = program.printer.documents.last();
+            QVERIFY(report.contains("print Mock  Test Percentage =  10 %    Failed"));
+            QCOMPARE(report.count("x 10300"), 27);
             click(results, "Command3");
             QCOMPARE(child<QLabel>(results, "Text2(2)")->text(), QString("30"));
             QVERIFY(child<QPushButton>(results, "Command4")->isVisible());

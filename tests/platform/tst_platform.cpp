@@ -4,15 +4,32 @@
 #include "platform/Errors.h"
 #include "platform/FieldReader.h"
 #include "platform/NumberText.h"
+#include "platform/QtPrinter.h"
 #include "platform/Twips.h"
 #include "support/DataTree.h"
+#include "support/PdfTarget.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QPrinterInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace examtrainer;
 
 namespace {
+QByteArray contentsOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
 QStringList fieldsOf(const std::string& bytes) {
     FieldReader reader(bytes);
     QStringList fields;
@@ -186,6 +203,54 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DataError,
                                  readDataFile("C:\\Com\\TestSets\\Categories\\Primary.txt"));
         qunsetenv("EXAMTRAINER_DATA_ROOT");
+    }
+
+    void aPdfReplacesTheOldFileOnlyOnceComplete() {
+        QTemporaryDir folder;
+        const QString target = folder.filePath("report.pdf");
+        writeFile(target, "the last report");
+        testing::PdfTarget pdf(target);
+        QtPrinter printer;
+        printer.setFontSize(20);
+        printer.printText("Result Statistics");
+        printer.newPage();
+        printer.printText("Result Statistics Page 2");
+        QCOMPARE(contentsOf(target), QByteArray("the last report"));
+        printer.endDocument();
+        QVERIFY(contentsOf(target).startsWith("%PDF-"));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"report.pdf"});
+    }
+
+    void aPdfThatCannotBeWrittenIsAPrinterError_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a folder that does not exist") << "missing/report.pdf";
+        QTest::newRow("a folder in its place") << "report.pdf";
+    }
+
+    void aPdfThatCannotBeWrittenIsAPrinterError() {
+        QFETCH(QString, name);
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkpath("report.pdf/inside"));
+        QtPrinter printer;
+        {
+            testing::PdfTarget pdf(folder.filePath(name));
+            QVERIFY_THROWS_EXCEPTION(PrinterError, printer.setCurrentX(700));
+        }
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());
+        // Once the set-up is put right, the same printer prints.
+        const QString good = folder.filePath("good.pdf");
+        testing::PdfTarget pdf(good);
+        printer.printText("Result Statistics");
+        printer.endDocument();
+        QVERIFY(contentsOf(good).startsWith("%PDF-"));
+    }
+
+    void withoutADefaultPrinterNothingPrints() {
+        if (!QPrinterInfo::defaultPrinter().isNull())
+            QSKIP("this machine has a default printer; a test prints nothing on paper");
+        QtPrinter printer;
+        QVERIFY_THROWS_EXCEPTION(PrinterError, printer.setFontName(QString()));
+        QVERIFY_THROWS_EXCEPTION(PrinterError, printer.endDocument());
     }
 
     void colours() {

@@ -1,10 +1,17 @@
+#include "platform/QtPrinter.h"
 #include "results/ExamClock.h"
 #include "results/FinishConfirmDialog.h"
 #include "results/Grading.h"
+#include "results/ResultReport.h"
 #include "results/ResultsWindow.h"
 #include "results/TimeWarningDialog.h"
 #include "support/ExamFixture.h"
+#include "support/PdfTarget.h"
+#include "support/RecordingPrinter.h"
 
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -42,6 +49,7 @@ struct Results {
     FixedScreen screen;
     ScriptedRandom random;
     RecordingResultsHost host;
+    RecordingPrinter printer;
     std::unique_ptr<ExamState> state = std::make_unique<ExamState>();
     std::unique_ptr<ResultsWindow> window;
 
@@ -57,8 +65,8 @@ struct Results {
         }
         state->totalPoints = static_cast<int32_t>(answers.size() * std::stoi(points));
         state->passMarkPercent = static_cast<int16_t>(passMark);
-        window = std::make_unique<ResultsWindow>(*state, HostServices{&messages, &random, &screen},
-                                                 host);
+        window = std::make_unique<ResultsWindow>(
+            *state, HostServices{&messages, &random, &screen, &printer}, host);
     }
     QLabel* find(const QString& name) {
         QLabel* label = window->findChild<QLabel*>(name);
@@ -81,6 +89,20 @@ struct Results {
             text(QStringLiteral("Text3(%1)").arg(54 + r))}
             .join('|');
     }
+    // Every question's Area.txt reads "Area n".
+    void areaTexts() {
+        for (int n = 1; !state->slotBank[static_cast<std::size_t>(n - 1)].empty(); ++n)
+            tree.write("Refs\\BRef\\Q" + std::to_string(n) + "\\Area.txt",
+                       "Area " + std::to_string(n));
+    }
+    QString summary() {
+        return QStringLiteral("Radio Aids to Navigation  Test Percentage =  ") + text("Label12") +
+               QStringLiteral(" %    ") + text("Label13");
+    }
+    ReportCaptions captions() {
+        return {QStringLiteral("Radio Aids to Navigation"), text("Label12"), text("Label13")};
+    }
+    void print() { window->printResultReport(QStringLiteral("Radio Aids to Navigation")); }
     QString paging() {
         return QString("%1 %2 next:%3 first:%4")
             .arg(state->resultsPage)
@@ -92,6 +114,110 @@ struct Results {
 
 QStringList answers(int correct, int wrong, int unanswered) {
     return QStringList(correct, "a") + QStringList(wrong, "b") + QStringList(unanswered, "");
+}
+
+// All answered correctly but for the slots given, answered "b" (wrong) or "" (unanswered).
+QStringList answersWith(int questions, const QList<int>& wrong, const QList<int>& unanswered = {}) {
+    QStringList list(questions, "a");
+    for (int s : wrong)
+        list[s] = "b";
+    for (int s : unanswered)
+        list[s] = "";
+    return list;
+}
+
+QList<int> range(int first, int last) {
+    QList<int> listed;
+    for (int s = first; s <= last; ++s)
+        listed << s;
+    return listed;
+}
+
+const QString kPrinterMessage = "Please check your printer set-up. A default printer must be "
+                                "installed before the print button can be used.";
+
+// The operations that print a text at a place.
+QStringList placed(int x, int y, const QString& text) {
+    return {QStringLiteral("x %1").arg(x), QStringLiteral("y %1").arg(y), "print " + text};
+}
+
+QStringList columnHeadings() {
+    return QStringList{"bold 1", "size 10"} + placed(700, 2500, "No.") +
+           placed(1200, 2500, "Description") + placed(6500, 2500, "Topic") +
+           placed(9200, 2500, "Reason") + placed(10000, 2500, "Q\\Bank") +
+           QStringList{"width 5", "line 700,2800 10500,2800", "bold 0"};
+}
+
+QStringList firstPageHeader(const QString& summary) {
+    return QStringList{"face ", "bold 1", "size 20"} + placed(3500, 1000, "Result Statistics") +
+           QStringList{"face ", "bold 0", "size 12"} + placed(700, 2000, summary) +
+           columnHeadings();
+}
+
+QStringList secondPageHeader() {
+    return QStringList{"face ", "bold 1", "size 20"} +
+           placed(4000, 1000, "Result Statistics Page 2") + columnHeadings();
+}
+
+// What pdftotext (poppler-utils) reads from a PDF; empty when it cannot be run.
+QString pdfText(const QStringList& options, const QString& pdf) {
+    QProcess process;
+    process.start("pdftotext", options + QStringList{pdf, "-"});
+    if (!process.waitForFinished() || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The top-left corner of every word of a pdftotext -bbox listing, in whole points, with its page:
+// "2:Result@218,68".
+QStringList wordCorners(const QString& bbox) {
+    static const QRegularExpression item(
+        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>([^<]*)</word>)re");
+    QStringList corners;
+    int page = 0;
+    for (const QRegularExpressionMatch& match : item.globalMatch(bbox)) {
+        if (match.captured(0).startsWith("<page")) {
+            ++page;
+            continue;
+        }
+        corners << QStringLiteral("%1:%2@%3,%4")
+                       .arg(page)
+                       .arg(match.captured(3))
+                       .arg(qRound(match.captured(1).toDouble()))
+                       .arg(qRound(match.captured(2).toDouble()));
+    }
+    return corners;
+}
+
+// A printed document cut into its pages.
+QList<QStringList> pagesOf(const QStringList& document) {
+    QList<QStringList> pages{{}};
+    for (const QString& operation : document) {
+        if (operation == "page")
+            pages.append(QStringList());
+        else if (operation != "end")
+            pages.last() << operation;
+    }
+    return pages;
+}
+
+// The list lines of a page, one text each: "y| n|description|topic|reason| bank number".
+QStringList listLines(const QStringList& page) {
+    QStringList lines;
+    int y = 0;
+    int lineY = -1;
+    for (const QString& operation : page) {
+        if (operation.startsWith("y "))
+            y = operation.mid(2).toInt();
+        if (!operation.startsWith("print ") || y < 2900)
+            continue;
+        if (y != lineY) {
+            lineY = y;
+            lines << QString::number(y);
+        }
+        lines.last() += '|' + operation.mid(6);
+    }
+    return lines;
 }
 
 } // namespace
@@ -443,6 +569,205 @@ private slots:
         results.window->showFirstResultsPage();
         QCOMPARE(results.text("Text1(2)"), QString());
         QCOMPARE(results.text("Text1(1)"), QString("Weather"));
+    }
+
+    // The printed report.
+
+    void aReportOfAllCorrectIsItsHeaderAlone() {
+        Results results(answers(40, 0, 0));
+        results.window->gradeExam();
+        results.print();
+        QCOMPARE(results.printer.documents,
+                 QList<QStringList>{
+                     firstPageHeader("Radio Aids to Navigation  Test Percentage =  100 %    "
+                                     "Passed") +
+                     QStringList{"end"}});
+        QVERIFY(results.messages.shown.isEmpty());
+    }
+
+    void theSummaryLineByteForByte() {
+        Results results(answers(38, 12, 0));
+        results.window->gradeExam();
+        results.print();
+        const QStringList& page = results.printer.documents.at(0);
+        QCOMPARE(page.at(page.indexOf("y 2000") + 1).toUtf8(),
+                 QByteArray("print Radio Aids to Navigation  Test Percentage =  76 %    Passed"));
+    }
+
+    void aListLineIsPlacedColumnByColumn() {
+        Results results(answersWith(40, {4}));
+        results.areaTexts();
+        results.window->gradeExam();
+        results.print();
+        const QStringList& document = results.printer.documents.at(0);
+        const QStringList expected = placed(700, 2900, " 5") + placed(1200, 2900, "Area 5") +
+                                     placed(6500, 2900, "B") + placed(9200, 2900, "Wrong") +
+                                     placed(10300, 2900, " 5") + QStringList{"end"};
+        QCOMPARE(document.mid(document.size() - expected.size()), expected);
+    }
+
+    void reportPages_data() {
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QList<QList<int>>>("pages");
+        QTest::newRow("all correct") << answers(40, 0, 0) << QList<QList<int>>{{}};
+        const QList<int> wrong{1, 4, 7, 10, 13, 20, 26, 30, 35, 39};
+        const QList<int> unanswered{2, 27, 38};
+        QTest::newRow("10 wrong and 3 unanswered of 40")
+            << answersWith(40, wrong, unanswered)
+            << QList<QList<int>>{{1, 2, 4, 7, 10, 13, 20, 26, 27, 30, 35, 38, 39}};
+        QTest::newRow("50, the first 45 wrong")
+            << answersWith(50, range(0, 44)) << QList<QList<int>>{range(0, 44)};
+        QList<int> firstFifty = range(0, 49);
+        for (int s : {3, 10, 20, 30, 40})
+            firstFifty.removeOne(s);
+        QTest::newRow("60, 45 wrong of the first 50 and 2 after")
+            << answersWith(60, firstFifty + QList<int>{52, 57})
+            << QList<QList<int>>{firstFifty, {52, 57}};
+        QTest::newRow("the 45th line from beyond slot 44")
+            << answersWith(60, range(1, 49)) << QList<QList<int>>{range(1, 45), range(46, 49)};
+        QTest::newRow("46, only the last unanswered")
+            << answersWith(46, {}, {45}) << QList<QList<int>>{{45}};
+        QTest::newRow("95 unanswered: two pages and no more")
+            << answers(0, 0, 95) << QList<QList<int>>{range(0, 44), range(45, 89)};
+    }
+
+    void reportPages() {
+        QFETCH(QStringList, answers);
+        QFETCH(QList<QList<int>>, pages);
+        Results results(answers);
+        results.areaTexts();
+        results.window->gradeExam();
+        results.print();
+        QCOMPARE(results.printer.documents.size(), 1);
+        QCOMPARE(results.printer.documents.at(0).last(), QString("end"));
+        const QList<QStringList> printed = pagesOf(results.printer.documents.at(0));
+        QCOMPARE(printed.size(), pages.size());
+        int listed = 0;
+        for (int p = 0; p < pages.size(); ++p) {
+            const QStringList header =
+                p == 0 ? firstPageHeader(results.summary()) : secondPageHeader();
+            QCOMPARE(printed[p].mid(0, header.size()), header);
+            QStringList expected;
+            for (int k = 0; k < pages[p].size(); ++k) {
+                const int s = pages[p][k];
+                // Only the first results page has been shown: its descriptions alone are known.
+                expected << QStringLiteral("%1| %2|%3|B|%4| %2")
+                                .arg(2900 + 250 * k)
+                                .arg(s + 1)
+                                .arg(s < 27 ? QStringLiteral("Area %1").arg(s + 1) : QString())
+                                .arg(answers[s].isEmpty() ? "No Attempt" : "Wrong");
+            }
+            QCOMPARE(listLines(printed[p]), expected);
+            listed += static_cast<int>(pages[p].size());
+        }
+        QCOMPARE(results.state->reportRowsListed, int16_t(listed));
+    }
+
+    void aDescriptionIsKnownOnceItsResultsPageWasShown() {
+        Results results(answersWith(30, {28}));
+        results.areaTexts();
+        results.window->gradeExam();
+        results.print();
+        results.window->showNextResultsPage();
+        results.print();
+        results.window->showFirstResultsPage();
+        results.print();
+        QStringList lines;
+        for (const QStringList& document : results.printer.documents)
+            lines << listLines(document);
+        QCOMPARE(lines, QStringList({"2900| 29||B|Wrong| 29", "2900| 29|Area 29|B|Wrong| 29",
+                                     "2900| 29|Area 29|B|Wrong| 29"}));
+    }
+
+    void twoClicksPrintTwoWholeReports() {
+        Results results(answersWith(60, range(0, 46)));
+        results.window->gradeExam();
+        results.print();
+        results.print();
+        QCOMPARE(results.printer.documents.size(), 2);
+        QCOMPARE(results.printer.documents[0], results.printer.documents[1]);
+        QCOMPARE(pagesOf(results.printer.documents[1]).size(), 2);
+        QCOMPARE(results.state->reportRowsListed, int16_t(47));
+    }
+
+    void aPrinterFailureEndsTheReport_data() {
+        QTest::addColumn<QString>("failingOperation");
+        QTest::newRow("no default printer") << QString("face ");
+        QTest::newRow("the second page") << QString("page");
+        QTest::newRow("the end of the document") << QString("end");
+    }
+
+    void aPrinterFailureEndsTheReport() {
+        QFETCH(QString, failingOperation);
+        Results results(answersWith(60, range(0, 46)));
+        results.window->gradeExam();
+        results.print();
+        const QStringList whole = results.printer.documents.takeFirst();
+        const QString before = results.row(0) + results.bottomLine() + results.paging();
+
+        results.printer.failAt = static_cast<int>(whole.indexOf(failingOperation));
+        results.print();
+        QCOMPARE(results.messages.shown, QStringList{kPrinterMessage});
+        QVERIFY(results.printer.documents.isEmpty());
+        QVERIFY(results.printer.current.isEmpty());
+        QCOMPARE(results.printer.abandoned, 1);
+        QCOMPARE(results.row(0) + results.bottomLine() + results.paging(), before);
+        QVERIFY(results.window->isVisible());
+        QVERIFY(results.button("Command2")->isVisible());
+
+        // The candidate sets the printer up and prints again.
+        results.printer.failAt = -1;
+        results.print();
+        QCOMPARE(results.printer.documents, QList<QStringList>{whole});
+        QCOMPARE(results.messages.shown.size(), 1);
+    }
+
+    void aTwoPageReportAsPdf() {
+        QTemporaryDir folder;
+        const QString target = folder.filePath("report.pdf");
+        Results results(answersWith(60, range(0, 48), {57}));
+        results.areaTexts();
+        results.window->gradeExam();
+        {
+            PdfTarget pdf(target);
+            QtPrinter printer;
+            printResultReport(*results.state, results.captions(), printer, results.messages);
+        }
+        QVERIFY(results.messages.shown.isEmpty());
+
+        const QString layout = pdfText({"-layout"}, target);
+        QVERIFY2(!layout.isEmpty(), "no text from pdftotext (poppler-utils: scripts/install-deps)");
+        const QStringList pages = layout.split('\f', Qt::SkipEmptyParts);
+        QCOMPARE(pages.size(), 2);
+        QStringList texts;
+        for (const QString& page : pages) {
+            for (const QString& line : page.split('\n')) {
+                if (!line.trimmed().isEmpty())
+                    texts << line.simplified();
+            }
+        }
+        QStringList expected{"Result Statistics", results.summary().simplified(),
+                             "No. Description Topic Reason Q\\Bank"};
+        for (int s = 0; s <= 44; ++s)
+            expected << QStringLiteral("%1 %2B Wrong %1")
+                            .arg(s + 1)
+                            .arg(s < 27 ? QStringLiteral("Area %1 ").arg(s + 1) : QString());
+        expected << "Result Statistics Page 2"
+                 << "No. Description Topic Reason Q\\Bank"
+                 << "46 B Wrong 46"
+                 << "47 B Wrong 47"
+                 << "48 B Wrong 48"
+                 << "49 B Wrong 49"
+                 << "58 B No Attempt 58";
+        QCOMPARE(texts, expected);
+
+        // Twips from the printable area's corner, a quarter inch (18 points) into the page; the
+        // list numbers start one blank to the right of their place.
+        const QStringList corners = wordCorners(pdfText({"-bbox"}, target));
+        for (const char* word :
+             {"1:Result@193,68", "1:Radio@53,118", "1:Description@78,143", "1:Q\\Bank@518,143",
+              "1:45@56,713", "1:Wrong@478,713", "2:Result@218,68", "2:46@56,163", "2:58@536,213"})
+            QVERIFY2(corners.contains(QString::fromLatin1(word)), word);
     }
 
     void resultsWindowLayout() {

@@ -31,7 +31,8 @@ void readNameList(const std::string& path, Table<Text, 200>& names) {
     std::size_t index = 0;
     while (!reader.atEnd()) {
         if (index >= names.size())
-            throw DataError(path + " holds more than " + std::to_string(names.size()) + " names");
+            throw DataError(path,
+                            "The file holds more than " + std::to_string(names.size()) + " names.");
         names[index++] = reader.next();
     }
 }
@@ -50,18 +51,19 @@ void readTestList(ExamState& state, const std::string& category) {
 TestSettings readTestSettings(const std::string& category, const std::string& test) {
     const std::string path = testSettingsPath(category, test);
     FieldReader reader = FieldReader::open(path);
-    TestSettings settings;
-    settings.ignored = reader.next();
-    settings.highPercent = reader.next();
-    settings.mediumPercent = reader.next();
-    settings.lowPercent = reader.next();
-    settings.levelCode = reader.next();
-    const std::string passMark = reader.next();
-    const std::optional<int16_t> value = strictInt16(passMark);
+    std::string fields[6];
+    for (int i = 0; i < 6; ++i) {
+        if (reader.atEnd())
+            throw DataError(path, i == 0 ? std::string("The file is empty.")
+                                         : "The file ends after " + std::to_string(i) +
+                                               " of its six fields.");
+        fields[i] = reader.next();
+    }
+    const std::optional<int16_t> value = strictInt16(fields[5]);
     if (!value)
-        throw DataError(path + ": the pass mark \"" + passMark + "\" is not a whole number");
-    settings.passMarkPercent = *value;
-    return settings;
+        throw DataError(path, "The pass mark \"" + fields[5] +
+                                  "\" is not a whole number from -32768 to 32767.");
+    return TestSettings{fields[0], fields[1], fields[2], fields[3], fields[4], *value};
 }
 
 void storeTestSettings(ExamState& state, const TestSettings& settings) {

@@ -6,6 +6,7 @@
 #include "platform/DataRoot.h"
 #include "platform/Errors.h"
 #include "platform/FieldReader.h"
+#include "platform/NumberText.h"
 
 namespace examtrainer {
 
@@ -19,8 +20,25 @@ std::string disabledListPath() {
 
 namespace {
 
-std::string firstField(const std::string& path) {
-    return FieldReader::open(path).next();
+// Fields of the records of the index files. Records and fields are counted from 1 in the errors,
+// which are read by the authors of the files.
+std::string recordField(FieldReader& reader, const std::string& path, std::size_t record,
+                        int field) {
+    if (reader.atEnd())
+        throw DataError(path, "Record " + std::to_string(record) +
+                                  " is cut short: the file ends before its field " +
+                                  std::to_string(field) + ".");
+    return reader.next();
+}
+
+int16_t recordInt16(FieldReader& reader, const std::string& path, std::size_t record, int field) {
+    const std::string text = recordField(reader, path, record, field);
+    const std::optional<int16_t> value = strictInt16(text);
+    if (!value)
+        throw DataError(path, "Field " + std::to_string(field) + " of record " +
+                                  std::to_string(record) + ", \"" + text +
+                                  "\", is not a whole number from -32768 to 32767.");
+    return *value;
 }
 
 } // namespace
@@ -33,43 +51,63 @@ void readTestSetLinks(ExamState& state, const std::string& testName) {
     std::size_t index = 0;
     while (!reader.atEnd()) {
         if (index >= state.linkBank.size())
-            throw DataError(path + " holds more than 2001 records");
-        reader.nextInt16(path);
-        std::string bank = reader.next();
-        const int16_t number = reader.nextInt16(path);
-        reader.nextInt16(path);
+            throw DataError(path, "The file holds more than 2001 records.");
+        const std::size_t record = index + 1;
+        recordInt16(reader, path, record, 1);
+        std::string bank = recordField(reader, path, record, 2);
+        const int16_t number = recordInt16(reader, path, record, 3);
+        recordInt16(reader, path, record, 4);
         state.linkBank[index] = std::move(bank);
         state.linkQuestionNumber[index] = number;
         ++index;
     }
 }
 
+std::string readQuestionLevel(const std::string& bank, int16_t questionNumber) {
+    return FieldReader::open(bankFilePath(bank, "\\Level\\Level", questionNumber)).next();
+}
+
+std::string readQuestionPoints(const std::string& bank, int16_t questionNumber) {
+    return FieldReader::open(bankFilePath(bank, "\\Points\\Points", questionNumber)).next();
+}
+
 void readBankLevelsAndPoints(ExamState& state) {
     for (std::size_t i = 0; i < state.linkBank.size() && !state.linkBank[i].empty(); ++i) {
         if (i >= state.linkLevel.size())
-            throw DataError("The test set links more than 1501 questions");
+            throw DataError("The test set links more than 1501 questions.");
         const std::string& bank = state.linkBank[i];
         const int16_t number = state.linkQuestionNumber[i];
-        state.linkLevel[i] = firstField(bankFilePath(bank, "\\Level\\Level", number));
-        state.linkPoints[i] = firstField(bankFilePath(bank, "\\Points\\Points", number));
+        state.linkLevel[i] = readQuestionLevel(bank, number);
+        state.linkPoints[i] = readQuestionPoints(bank, number);
     }
 }
 
-void loadDisabledList(ExamState& state) {
+DisabledListReading loadDisabledList(ExamState& state) {
+    DisabledListReading reading;
     const std::string path = disabledListPath();
     if (!dataFileExists(path))
-        return;
+        return reading;
+    reading.present = true;
     try {
         FieldReader reader = FieldReader::open(path);
-        for (std::size_t index = 0; index < state.disabledBank.size() && !reader.atEnd(); ++index) {
-            const int16_t number = reader.nextInt16(path);
-            std::string bank = reader.next();
-            state.disabledQuestionNumber[index] = number;
-            state.disabledBank[index] = std::move(bank);
+        // Blank lines at the end hold no record; reading stops there as it would at the end.
+        while (!reader.restIsBlank()) {
+            if (reading.records >= state.disabledBank.size()) {
+                reading.stoppedBy = "The list holds more than 1501 records.";
+                break;
+            }
+            const std::size_t record = reading.records + 1;
+            const int16_t number = recordInt16(reader, path, record, 1);
+            std::string bank = recordField(reader, path, record, 2);
+            state.disabledQuestionNumber[reading.records] = number;
+            state.disabledBank[reading.records] = std::move(bank);
+            ++reading.records;
         }
-    } catch (const DataError&) {
+    } catch (const DataError& error) {
         // A damaged list still disables what was read before the damage.
+        reading.stoppedBy = error.problem();
     }
+    return reading;
 }
 
 } // namespace examtrainer

@@ -11,13 +11,15 @@ namespace examtrainer {
 std::string readDataFile(const std::string& dataPath) {
     const std::optional<QString> host = mapDataPath(dataPath);
     if (!host)
-        throw DataError("File not found: " + dataPath);
+        throw DataError(dataPath, "The name leads out of the data root.");
     QFile file(*host);
-    if (!QFileInfo(*host).isFile() || !file.open(QIODevice::ReadOnly))
-        throw DataError("File not found: " + dataPath);
+    if (!QFileInfo(*host).isFile())
+        throw DataError(dataPath, "The file is missing.");
+    if (!file.open(QIODevice::ReadOnly))
+        throw DataError(dataPath, "The file cannot be opened.");
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw DataError("File could not be read: " + dataPath);
+        throw DataError(dataPath, "The file cannot be read.");
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 

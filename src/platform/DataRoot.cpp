@@ -21,6 +21,18 @@ QString dataRootFolder() {
     return QStringLiteral(EXAMTRAINER_DEFAULT_DATA_ROOT);
 }
 
+DataRootOverride::DataRootOverride(const QString& hostFolder)
+    : previous_(qgetenv("EXAMTRAINER_DATA_ROOT")) {
+    qputenv("EXAMTRAINER_DATA_ROOT", QFileInfo(hostFolder).absoluteFilePath().toLocal8Bit());
+}
+
+DataRootOverride::~DataRootOverride() {
+    if (previous_.isEmpty())
+        qunsetenv("EXAMTRAINER_DATA_ROOT");
+    else
+        qputenv("EXAMTRAINER_DATA_ROOT", previous_);
+}
+
 namespace {
 
 bool startsWithRoot(const std::string& path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 #include <string>
@@ -13,6 +14,19 @@ inline constexpr const char* kDataRoot = "C:\\Com\\";
 // The host folder that "C:\Com\" stands for: $EXAMTRAINER_DATA_ROOT when set, otherwise the
 // sample tree of the build.
 QString dataRootFolder();
+
+// Points the data root at hostFolder for as long as it lives: the bank tool reads and checks
+// trees of the author's choosing through the same mapping as the trainer.
+class DataRootOverride {
+public:
+    explicit DataRootOverride(const QString& hostFolder);
+    ~DataRootOverride();
+    DataRootOverride(const DataRootOverride&) = delete;
+    DataRootOverride& operator=(const DataRootOverride&) = delete;
+
+private:
+    QByteArray previous_;
+};
 
 // Maps a data path to a host path. Each name is matched exactly, or case-insensitively when the
 // exact name does not exist (trees come from Windows, where names ignore letter case). A path

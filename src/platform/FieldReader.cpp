@@ -7,7 +7,7 @@
 namespace examtrainer {
 
 FieldReader FieldReader::open(const std::string& dataPath) {
-    return FieldReader(readDataFile(dataPath));
+    return FieldReader(readDataFile(dataPath), dataPath);
 }
 
 namespace {
@@ -19,9 +19,19 @@ bool isDelimiter(char c) {
 }
 } // namespace
 
+bool FieldReader::restIsBlank() const {
+    for (std::size_t i = pos_; i < bytes_.size(); ++i) {
+        const char c = bytes_[i];
+        if (c != ' ' && c != '\t' && !isLineEnd(c))
+            return false;
+    }
+    return true;
+}
+
 std::string FieldReader::next() {
     if (atEnd())
-        throw DataError("A field was expected past the end of the file");
+        throw DataError(path_, bytes_.empty() ? "The file is empty."
+                                              : "The file ends where another field was expected.");
     const std::size_t size = bytes_.size();
     while (pos_ < size && (bytes_[pos_] == ' ' || bytes_[pos_] == '\t'))
         ++pos_;
@@ -30,7 +40,7 @@ std::string FieldReader::next() {
     if (pos_ < size && bytes_[pos_] == '"') {
         const std::size_t close = bytes_.find('"', pos_ + 1);
         if (close == std::string::npos)
-            throw DataError("A quoted field has no closing quote");
+            throw DataError(path_, "A quoted field has no closing quote.");
         field = bytes_.substr(pos_ + 1, close - pos_ - 1);
         pos_ = close + 1;
         // Whatever stands between the closing quote and the delimiter is not part of the field.
@@ -57,11 +67,11 @@ std::string FieldReader::next() {
     return field;
 }
 
-int16_t FieldReader::nextInt16(const std::string& what) {
+int16_t FieldReader::nextInt16() {
     const std::string field = next();
     const std::optional<int16_t> value = strictInt16(field);
     if (!value)
-        throw DataError(what + ": \"" + field + "\" is not a 16-bit whole number");
+        throw DataError(path_, "\"" + field + "\" is not a whole number from -32768 to 32767.");
     return *value;
 }
 

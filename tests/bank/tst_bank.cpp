@@ -270,7 +270,7 @@ private slots:
         QTest::addColumn<QString>("output");
         QTest::newRow("help") << QStringList{"--help"} << 0 << "build SOURCE DATAROOT";
         QTest::newRow("no command") << QStringList{} << 2 << "no command given";
-        QTest::newRow("unknown command") << QStringList{"check"} << 2 << "unknown command";
+        QTest::newRow("unknown command") << QStringList{"inspect"} << 2 << "unknown command";
         QTest::newRow("build without target") << QStringList{"build", "x"} << 2 << "build takes";
         QTest::newRow("missing source")
             << QStringList{"build", "/nonexistent", "@"} << 1 << "catalogue.json: cannot be read";

@@ -20,23 +20,6 @@ namespace examtrainer::bank {
 
 namespace {
 
-// Points the trainer's data root at the tree for as long as it is read.
-class DataRootOverride {
-public:
-    explicit DataRootOverride(const QString& root) : previous_(qgetenv("EXAMTRAINER_DATA_ROOT")) {
-        qputenv("EXAMTRAINER_DATA_ROOT", QFileInfo(root).absoluteFilePath().toLocal8Bit());
-    }
-    ~DataRootOverride() {
-        if (previous_.isEmpty())
-            qunsetenv("EXAMTRAINER_DATA_ROOT");
-        else
-            qputenv("EXAMTRAINER_DATA_ROOT", previous_);
-    }
-
-private:
-    QByteArray previous_;
-};
-
 std::string root() {
     return kDataRoot;
 }
@@ -73,10 +56,10 @@ std::vector<LinkRecord> readLinks(const std::string& path) {
     std::vector<LinkRecord> links;
     while (!reader.atEnd()) {
         LinkRecord link;
-        link.first = reader.nextInt16(path);
+        link.first = reader.nextInt16();
         link.bank = reader.next();
-        link.question = reader.nextInt16(path);
-        link.last = reader.nextInt16(path);
+        link.question = reader.nextInt16();
+        link.last = reader.nextInt16();
         links.push_back(std::move(link));
     }
     return links;
@@ -92,7 +75,7 @@ std::optional<std::vector<DisabledRecord>> readDisabled() {
         FieldReader reader = FieldReader::open(path);
         while (!reader.atEnd() && records.size() < 1501) {
             DisabledRecord record;
-            record.question = reader.nextInt16(path);
+            record.question = reader.nextInt16();
             record.bank = reader.next();
             records.push_back(std::move(record));
         }

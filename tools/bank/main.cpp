@@ -1,12 +1,14 @@
 #include "BankError.h"
 #include "SourceJson.h"
 #include "TreeBuilder.h"
+#include "TreeCheck.h"
 #include "TreeFiles.h"
 #include "TreeReader.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
+#include <unistd.h>
 
 using namespace examtrainer::bank;
 
@@ -22,6 +24,14 @@ const char* const kUsage =
     "  export DATAROOT SOURCE   read the data tree at DATAROOT back into a readable source\n"
     "                           folder, with the texts deciphered and the figures unmasked;\n"
     "                           the tree itself is only read\n"
+    "  check [--json] [--drawings N] [--seed N] DATAROOT\n"
+    "                           report every fault of the data tree at DATAROOT that would\n"
+    "                           break, cut short or silently change a test, one line per\n"
+    "                           fault, sorted by file; draws each test N times (200) to see\n"
+    "                           how its drawings end, from seed N (1); the summary goes to\n"
+    "                           standard error, --json gives one JSON document instead; exit\n"
+    "                           status 0 when nothing is found, 1 when anything is, 2 when\n"
+    "                           the tree cannot be read; the tree itself is only read\n"
     "  --help                   show this text\n"
     "\n"
     "SOURCE holds catalogue.json (categories, tests, settings, links, the disabled list),\n"
@@ -30,6 +40,67 @@ const char* const kUsage =
 int usageError(const char* message) {
     std::fprintf(stderr, "examtrainer-bank: %s\n\n%s", message, kUsage);
     return 2;
+}
+
+// The check command: the findings on standard output, the summary and a progress line for a
+// person on standard error.
+int check(const QStringList& args) {
+    CheckOptions options;
+    bool json = false;
+    QString root;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (arg == QLatin1String("--json")) {
+            json = true;
+        } else if (arg == QLatin1String("--drawings") || arg == QLatin1String("--seed")) {
+            bool ok = false;
+            const qulonglong value = i + 1 < args.size() ? args[i + 1].toULongLong(&ok) : 0;
+            if (!ok || (arg == QLatin1String("--drawings") && (value < 1 || value > 100000)))
+                return usageError(arg == QLatin1String("--seed")
+                                      ? "check: --seed takes a whole number"
+                                      : "check: --drawings takes a number from 1 to 100000");
+            ++i;
+            if (arg == QLatin1String("--seed"))
+                options.seed = value;
+            else
+                options.drawings = static_cast<int>(value);
+        } else if (arg.startsWith(QLatin1String("--")) || !root.isEmpty()) {
+            return usageError("check takes options and one data root");
+        } else {
+            root = arg;
+        }
+    }
+    if (root.isEmpty())
+        return usageError("check takes a data root");
+
+    // The progress line rewrites itself in place, which only a terminal shows as meant.
+    const bool terminal = isatty(fileno(stderr)) != 0;
+    if (terminal) {
+        options.progress = [](const QString& testSet, int done, int total) {
+            if (done % 10 == 0 || done == total)
+                std::fprintf(stderr, "\r\033[KDrawing %s: %d of %d", testSet.toUtf8().constData(),
+                             done, total);
+        };
+    }
+    CheckReport report;
+    try {
+        report = checkTree(root, options);
+    } catch (const BankError& error) {
+        if (terminal)
+            std::fputs("\r\033[K", stderr);
+        std::fprintf(stderr, "examtrainer-bank: check: %s\n", error.what());
+        return 2;
+    }
+    if (terminal)
+        std::fputs("\r\033[K", stderr);
+    if (json) {
+        std::fputs(report.json().constData(), stdout);
+    } else {
+        std::fputs(report.lines().toUtf8().constData(), stdout);
+        std::fflush(stdout);
+        std::fputs(report.summary().toUtf8().constData(), stderr);
+    }
+    return report.exitStatus();
 }
 
 } // namespace
@@ -51,6 +122,8 @@ int main(int argc, char* argv[]) {
             writeTreeFiles(buildTreeFiles(readSource(args[1])), args[2]);
             return 0;
         }
+        if (command == QLatin1String("check"))
+            return check(args.mid(1));
         if (command == QLatin1String("export")) {
             if (args.size() != 3)
                 return usageError("export takes a data root and a source folder");

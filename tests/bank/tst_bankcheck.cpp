@@ -1,0 +1,517 @@
+#include "TreeBuilder.h"
+#include "TreeCheck.h"
+#include "textstore/TextCipher.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace examtrainer;
+using namespace examtrainer::bank;
+
+namespace {
+
+QByteArray jpeg() {
+    QImage image(16, 8, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return bytes;
+}
+
+QByteArray enciphered(const char* text) {
+    std::string bytes = text;
+    textCipher(bytes, kCipherKey);
+    return QByteArray::fromStdString(bytes);
+}
+
+// A clean tree the checker finds nothing in: one category "C" with one test "T" worth 15
+// points (20 % High, 20 % Medium, 60 % Low), and a bank "B" of 18 questions of 2 points:
+// 1 to 4 High, 5 to 8 Medium, 9 to 18 Low; odd questions have four answers, even ones three.
+// Question 1 has a figure in both of its lists, and question 18 is disabled. Every drawing
+// gives a test of 8 questions.
+class CleanTree {
+public:
+    CleanTree() {
+        DataSource source;
+        TestSetSource test;
+        test.name = "T";
+        test.settings = std::array<std::string, 6>{"T1", "20", "20", "60", "4", "75"};
+        test.links.emplace();
+        BankSource bank;
+        bank.name = "B";
+        for (int n = 1; n <= 18; ++n) {
+            test.links->push_back({static_cast<int16_t>(n), "B", static_cast<int16_t>(n), 0});
+            QuestionSource q;
+            q.number = static_cast<int16_t>(n);
+            q.level = n <= 4 ? "High" : n <= 8 ? "Medium" : "Low";
+            q.points = "2";
+            q.question = "Question " + std::to_string(n) + "?";
+            q.answers = std::vector<std::optional<std::string>>{"one", "two", "three"};
+            if (n % 2 == 1)
+                q.answers->push_back("four");
+            q.key = "b";
+            q.area = "Area " + std::to_string(n);
+            q.comments = "Background of " + std::to_string(n);
+            if (n == 1) {
+                q.figures = FigureList{{"fig"}, false};
+                q.answerFigures = FigureList{{"fig"}, false};
+            }
+            bank.questions.push_back(std::move(q));
+        }
+        source.categories.push_back({"C", std::vector<TestSetSource>{test}});
+        source.banks.push_back(std::move(bank));
+        source.disabled = std::vector<DisabledRecord>{{18, "B"}};
+        source.figures["fig"] = jpeg().toStdString();
+        writeTreeFiles(buildTreeFiles(source), root());
+    }
+
+    QString root() const { return dir_.path() + "/Com"; }
+
+    // Writes the file at a path below the root; a null content removes it.
+    void put(const QString& path, const QByteArray& bytes) const {
+        const QString host = root() + "/" + path;
+        if (bytes.isNull()) {
+            QVERIFY(QFile::remove(host));
+            return;
+        }
+        QDir().mkpath(QFileInfo(host).absolutePath());
+        QFile file(host);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+const QString kLinks = "TestSets/C/TSet/QuestionLink.txt";
+const QString kSettings = "TestSets/C/TSet/TestData.txt";
+
+// The clean tree's link file with more records after its own 18.
+QByteArray linksWith(const QByteArray& more) {
+    QByteArray file;
+    for (int n = 1; n <= 18; ++n)
+        file += QByteArray::number(n) + ",B," + QByteArray::number(n) + ",0\r\n";
+    return file + more;
+}
+
+QByteArray repeated(const QByteArray& line, int times) {
+    QByteArray bytes;
+    for (int i = 0; i < times; ++i)
+        bytes += line;
+    return bytes;
+}
+
+QString describe(const CheckReport& report) {
+    return report.lines() + report.summary();
+}
+
+// Every file below a folder with the hash of its bytes.
+std::map<QString, QByteArray> hashes(const QString& folder) {
+    std::map<QString, QByteArray> all;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        all[path] = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+    }
+    return all;
+}
+
+struct Run {
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+Run runTool(const QStringList& arguments) {
+    QProcess tool;
+    tool.start(EXAMTRAINER_BANK_TOOL, arguments);
+    tool.waitForFinished(120000);
+    return {tool.exitCode(), QString::fromUtf8(tool.readAllStandardOutput()),
+            QString::fromUtf8(tool.readAllStandardError())};
+}
+
+} // namespace
+
+class BankCheckTest : public QObject {
+    Q_OBJECT
+private slots:
+    void aCleanTreeGivesNothing() {
+        CleanTree tree;
+        const CheckReport report = checkTree(tree.root());
+        QVERIFY2(report.findings().empty(), qPrintable(describe(report)));
+        QCOMPARE(report.exitStatus(), 0);
+        QCOMPARE(report.drawings.size(), std::size_t(1));
+        QCOMPARE(report.drawings[0].drawings, 200);
+        QCOMPARE(report.drawings[0].sizes, std::vector<int>(200, 8));
+        QVERIFY(report.summary().contains("C / T: 8, 8, 8"));
+    }
+
+    void theSampleTreeIsClean() {
+        const CheckReport report = checkTree(EXAMTRAINER_SAMPLE_TREE);
+        QVERIFY2(report.findings().empty(), qPrintable(describe(report)));
+        QCOMPARE(report.drawings.size(), std::size_t(6));
+    }
+
+    void eachFaultIsReportedOnItsFile_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("error");
+        QTest::addColumn<QString>("message");
+        const QByteArray removed;
+        const QString primary = "TestSets/Categories/Primary.txt";
+        const QString tests = "TestSets/Categories/C.txt";
+        const QString disabled = "History/Disabled.txt";
+        const QString refs = "Refs/BRef/Q1/";
+        const QString bank = "QuestionSet/B/";
+
+        // The catalogue.
+        QTest::newRow("no category list")
+            << primary << removed << primary << true << "The file is missing. The trainer cannot";
+        QTest::newRow("202 categories") << primary << "C\r\n" + repeated("X\r\n", 201) << primary
+                                        << true << "more than 201 names";
+        QTest::newRow("empty category name")
+            << primary << QByteArray("C\r\n\r\nD\r\n") << primary << false
+            << "Name 2 is empty, so the 1 name after it is never listed.";
+        QTest::newRow("category without folder")
+            << primary << QByteArray("C,D\r\n") << primary << true
+            << "The category \"D\" has no folder TestSets/D/";
+        QTest::newRow("no test list")
+            << tests << removed << tests << true << "There are no Tests entered for this Phase.";
+        QTest::newRow("test without folder") << tests << QByteArray("T\r\nU\r\n") << tests << true
+                                             << "The test \"U\" has no folder TestSets/C/USet/";
+
+        // The settings.
+        QTest::newRow("five settings") << kSettings << QByteArray("T1,20,20,60,4\r\n") << kSettings
+                                       << true << "The file ends after 5 of its six fields.";
+        QTest::newRow("percentage") << kSettings << QByteArray("T1,20,2O,60,4,75\r\n") << kSettings
+                                    << true << "The Medium percentage \"2O\" is not a number";
+        QTest::newRow("level code") << kSettings << QByteArray("T1,20,20,60,04,75\r\n") << kSettings
+                                    << false << "The level code \"04\" is not one of";
+        QTest::newRow("pass mark") << kSettings << QByteArray("T1,20,20,60,4,75%\r\n") << kSettings
+                                   << true << "The pass mark \"75%\" is not a whole number";
+        QTest::newRow("percentages") << kSettings << QByteArray("T1,20,20,50,4,75\r\n") << kSettings
+                                     << false << "The percentages add up to 90, not 100";
+
+        // The links.
+        QTest::newRow("no links") << kLinks << removed << kLinks << true << "The file is missing.";
+        QTest::newRow("record cut short")
+            << kLinks << linksWith("19,B,1\r\n") << kLinks << true
+            << "Record 19 is cut short: the file ends before its field 4.";
+        QTest::newRow("field out of range")
+            << kLinks << linksWith("19,B,32768,0\r\n") << kLinks << true
+            << "Field 3 of record 19, \"32768\", is not a whole number from -32768 to 32767.";
+        QTest::newRow("2002 records") << kLinks << linksWith(repeated("0,B,1,0\r\n", 1984))
+                                      << kLinks << true << "more than 2001 records";
+        QTest::newRow("1502 links") << kLinks << linksWith(repeated("0,B,1,0\r\n", 1484)) << kLinks
+                                    << true << "links 1502 questions, more than the 1501";
+        QTest::newRow("empty bank name")
+            << kLinks << linksWith("19,,1,0\r\n20,B,1,0\r\n") << kLinks << false
+            << "Record 19 has an empty bank name, which ends the list: the 1 record after it is "
+               "never used.";
+        QTest::newRow("links past 501") << kLinks << linksWith(repeated("0,B,1,0\r\n", 490))
+                                        << kLinks << false << "Records 502 to 508 are never drawn";
+        QTest::newRow("no such question")
+            << kLinks << linksWith("19,B,19,0\r\n") << kLinks << true
+            << "Record 19 links question 19 of bank \"B\", which does not exist.";
+        QTest::newRow("no such bank") << kLinks << linksWith("19,A,1,0\r\n") << kLinks << true
+                                      << "1 record links bank \"A\", which has no folder "
+                                         "QuestionSet/A/.";
+        QTest::newRow("bank out of the root")
+            << kLinks << linksWith("19,..\\B,1,0\r\n") << kLinks << true
+            << "bank \"..\\B\", whose name leads out of the data root.";
+        QTest::newRow("bank in other case")
+            << kLinks << linksWith("19,b,1,0\r\n") << bank << false
+            << "The trainer asks for \"b\", which matches this name only where letter case";
+
+        // The questions.
+        QTest::newRow("no level file")
+            << bank + "Level/Level4.txt" << removed << bank + "Level/Level4.txt" << true
+            << "The file is missing. Every test that links this";
+        QTest::newRow("no points file")
+            << bank + "Points/Points4.txt" << removed << bank + "Points/Points4.txt" << true
+            << "The file is missing.";
+        QTest::newRow("no answer file")
+            << bank + "Ansb/Answerb4.txt" << removed << bank + "Ansb/Answerb4.txt" << true
+            << "fails as its exam opens";
+        QTest::newRow("level in lower case")
+            << bank + "Level/Level4.txt" << QByteArray("medium\r\n") << bank + "Level/Level4.txt"
+            << false << "The level \"medium\" differs from \"Medium\" in letter case";
+        QTest::newRow("level of no kind")
+            << bank + "Level/Level4.txt" << QByteArray("Hard\r\n") << bank + "Level/Level4.txt"
+            << false << "is not \"High\", \"Medium\" or \"Low\"";
+        QTest::newRow("points not a number")
+            << bank + "Points/Points9.txt" << QByteArray("two\r\n") << bank + "Points/Points9.txt"
+            << true << "The points \"two\" are not a number";
+        QTest::newRow("points not whole")
+            << bank + "Points/Points9.txt" << QByteArray("1.5\r\n") << bank + "Points/Points9.txt"
+            << false << "The points \"1.5\" are not a whole number above 0.";
+        QTest::newRow("no points")
+            << bank + "Points/Points9.txt" << QByteArray("0\r\n") << bank + "Points/Points9.txt"
+            << false << "not a whole number above 0";
+        QTest::newRow("empty question")
+            << bank + "Ques/Question4.txt" << QByteArray("") << bank + "Ques/Question4.txt" << true
+            << "The question file is empty";
+        QTest::newRow("capital key")
+            << bank + "Correct/Correct4.txt" << enciphered("B") << bank + "Correct/Correct4.txt"
+            << true << "The key \"B\" is not exactly one of";
+        QTest::newRow("key and line end")
+            << bank + "Correct/Correct4.txt" << enciphered("b\r\n") << bank + "Correct/Correct4.txt"
+            << true << "The key \"b\\r\\n\" is not exactly one of";
+        QTest::newRow("key names an empty answer")
+            << bank + "Correct/Correct5.txt" << enciphered("d") << bank + "Correct/Correct5.txt"
+            << true << "The key \"d\" names answer d, which is empty.";
+        QTest::newRow("empty answer c with answer d")
+            << bank + "Ansc/Answerc4.txt" << QByteArray("") << bank + "Ansc/Answerc4.txt" << true
+            << "Answer c is empty while answer d is not";
+
+        // Whether the test can be drawn.
+        QTest::newRow("low target unfit")
+            << kSettings << QByteArray("T1,20,20,60,1,75\r\n") << kSettings << true
+            << "The Low target comes to 20 points, more than the 20 Low points linked less a "
+               "margin of 3, so every drawing ends the program with \"There is a shortage of "
+               "test questions";
+        QTest::newRow("high target fitted")
+            << kSettings << QByteArray("T1,60,20,20,4,75\r\n") << kSettings << false
+            << "The High target of 9 points is more than the 8 High points linked less a margin "
+               "of 3: it becomes 5, and 4 points move to Medium.";
+        QTest::newRow("medium shortage")
+            << disabled << QByteArray("5,B\r\n6,B\r\n7,B\r\n8,B\r\n") << kLinks << true
+            << "50 of 50 drawings end the program with \"There is a shortage of Medium Level "
+               "Questions in this set. As a result a test could not be set.\"";
+        QTest::newRow("drawn points not a number")
+            << bank + "Points/Points9.txt" << QByteArray("2 points\r\n") << kLinks << true
+            << "drawings fail with \"A Test-set has not been prepared for this test!\": The "
+               "points text \"2 points\" is not a number";
+
+        // The references and figures.
+        QTest::newRow("no area") << refs + "Area.txt" << removed << refs + "Area.txt" << false
+                                 << "The file is missing. The results show no area";
+        QTest::newRow("no comments")
+            << refs + "Comments.txt" << removed << refs + "Comments.txt" << true
+            << "The file is missing. The review refuses this question with \"There is no "
+               "refference for this question.\"";
+        QTest::newRow("empty comments") << refs + "Comments.txt" << QByteArray("")
+                                        << refs + "Comments.txt" << true << "The file is empty.";
+        QTest::newRow("comma in comments")
+            << refs + "Comments.txt" << QByteArray("Wind, weather\r\n") << refs + "Comments.txt"
+            << false << "The text is cut at a comma outside quotes: only \"Wind\" is shown.";
+        QTest::newRow("comma in area") << refs + "Area.txt" << QByteArray("Law, rules\r\n")
+                                       << refs + "Area.txt" << false << "cut at a comma";
+        QTest::newRow("figure list gap")
+            << refs + "FigArray.txt" << QByteArray(",fig,,,,,,,,,\r\n") << refs + "FigArray.txt"
+            << true << "Field 1 is empty while a later field names a figure";
+        QTest::newRow("twelve figures")
+            << refs + "AnsFigArray.txt" << QByteArray("fig,,,,,,,,,,,fig\r\n")
+            << refs + "AnsFigArray.txt" << false
+            << "The list names 1 more figure after its eleventh field";
+        QTest::newRow("figure without file")
+            << refs + "FigArray.txt" << QByteArray("fig,chart\r\n") << refs + "FigArray.txt" << true
+            << "The figure \"chart\" has no file FigFiles/chart.jpg";
+        QTest::newRow("figure out of the root")
+            << refs + "FigArray.txt" << QByteArray("..\\..\\x\r\n") << refs + "FigArray.txt" << true
+            << "leads out of the data root";
+        QTest::newRow("figure not masked") << "FigFiles/fig.jpg" << jpeg() << "FigFiles/fig.jpg"
+                                           << false << "The file is not masked";
+        QTest::newRow("figure not a JPEG")
+            << "FigFiles/fig.jpg" << QByteArray("aaaa not a picture") << "FigFiles/fig.jpg" << true
+            << "Unmasked, the file is not a JPEG picture";
+        QTest::newRow("figure cut short")
+            << "FigFiles/fig.jpg" << QByteArray("aaaa") + jpeg().mid(4, 40) << "FigFiles/fig.jpg"
+            << true << "Unmasked, the file is not a JPEG picture";
+
+        // The disabled list.
+        QTest::newRow("unreadable disabled record")
+            << disabled << QByteArray("18,B\r\nB,5\r\n6,B\r\n") << disabled << false
+            << "Field 1 of record 2, \"B\", is not a whole number from -32768 to 32767. Reading "
+               "stops there";
+        QTest::newRow("disabled list ended by 0")
+            << disabled << QByteArray("18,B\r\n0,B\r\n6,B\r\n") << disabled << false
+            << "Record 2 has question number 0, which ends the list: the 1 record after it "
+               "disable";
+        QTest::newRow("disabled question not linked")
+            << disabled << QByteArray("18,B\r\n18,b\r\n") << disabled << false
+            << "Record 2 disables question 18 of bank \"b\", which no test set links (bank names "
+               "must match letter for letter";
+    }
+    void eachFaultIsReportedOnItsFile() {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, file);
+        QFETCH(bool, error);
+        QFETCH(QString, message);
+        CleanTree tree;
+        tree.put(path, bytes);
+        CheckOptions options;
+        options.drawings = 50;
+        const CheckReport report = checkTree(tree.root(), options);
+        const std::vector<Finding> findings = report.findings();
+        const bool found = std::any_of(findings.begin(), findings.end(), [&](const Finding& f) {
+            return f.file == file && (f.severity == Severity::Error) == error &&
+                   f.message.contains(message);
+        });
+        QVERIFY2(found, qPrintable(describe(report)));
+        QCOMPARE(report.exitStatus(), 1);
+    }
+
+    // What the trainer reads without harm must not be reported.
+    void harmlessFormsGiveNothing_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("blank lines after the disabled records")
+            << "History/Disabled.txt" << QByteArray("18,B\r\n\r\n \r\n");
+        QTest::newRow("no disabled list") << "History/Disabled.txt" << QByteArray();
+        QTest::newRow("empty name at the end of a list")
+            << "TestSets/Categories/Primary.txt" << QByteArray("C\r\n\r\n");
+        QTest::newRow("links with line feeds only")
+            << kLinks << linksWith("").replace("\r\n", "\n");
+        QTest::newRow("quoted background text with commas")
+            << "Refs/BRef/Q1/Comments.txt" << QByteArray("\"Wind, weather\r\nand visibility\"");
+        QTest::newRow("no figure list") << "Refs/BRef/Q1/FigArray.txt" << QByteArray();
+        QTest::newRow("short figure list") << "Refs/BRef/Q1/FigArray.txt" << QByteArray("fig\n");
+        QTest::newRow("empty fields after the eleventh")
+            << "Refs/BRef/Q1/FigArray.txt" << QByteArray("fig,,,,,,,,,,,,,\r\n");
+    }
+    void harmlessFormsGiveNothing() {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, bytes);
+        CleanTree tree;
+        tree.put(path, bytes);
+        CheckOptions options;
+        options.drawings = 20;
+        const CheckReport report = checkTree(tree.root(), options);
+        QVERIFY2(report.findings().empty(), qPrintable(describe(report)));
+    }
+
+    void findingsAreSortedByFileInNaturalOrder() {
+        CheckReport report;
+        report.warning("b/Level10.txt", "Third.");
+        report.error("b/Level9.txt", "First.");
+        report.warning("b/Level9.txt", "Second.");
+        report.error("a.txt", "Zeroth.");
+        report.error("a.txt", "Zeroth.");
+        QCOMPARE(report.lines(), QString("a.txt: error: Zeroth.\n"
+                                         "b/Level9.txt: error: First.\n"
+                                         "b/Level9.txt: warning: Second.\n"
+                                         "b/Level10.txt: warning: Third.\n"));
+        QVERIFY(report.summary().startsWith("2 errors, 2 warnings.\n"));
+    }
+
+    void theToolReportsAndExits_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("clean") << "" << 0;
+        QTest::newRow("faulty") << "fault" << 1;
+        QTest::newRow("no tree") << "gone" << 2;
+    }
+    void theToolReportsAndExits() {
+        QFETCH(QString, fault);
+        QFETCH(int, exitCode);
+        CleanTree tree;
+        if (fault == "fault") {
+            tree.put("QuestionSet/B/Level/Level10.txt", "low\r\n");
+            tree.put("QuestionSet/B/Level/Level9.txt", "low\r\n");
+        }
+        const QString root = fault == "gone" ? tree.root() + "/nothing" : tree.root();
+        const auto before = hashes(tree.root());
+
+        const Run text = runTool({"check", "--drawings", "20", root});
+        QCOMPARE(text.exitCode, exitCode);
+        // Standard error is no terminal here: no progress line.
+        QVERIFY(!text.err.contains('\r'));
+        const Run json = runTool({"check", "--json", "--drawings", "20", root});
+        QCOMPARE(json.exitCode, exitCode);
+        QVERIFY(hashes(tree.root()) == before);
+
+        if (exitCode == 2) {
+            QVERIFY2(text.err.contains("examtrainer-bank: check: ") &&
+                         text.err.contains("no such folder"),
+                     qPrintable(text.err));
+            return;
+        }
+        const QJsonObject document = QJsonDocument::fromJson(json.out.toUtf8()).object();
+        const QJsonArray sets = document["testSets"].toArray();
+        QCOMPARE(sets.size(), 1);
+        QCOMPARE(sets[0]["drawings"].toInt(), 20);
+        if (exitCode == 0) {
+            QCOMPARE(text.out, QString());
+            QVERIFY2(text.err.contains("0 errors, 0 warnings.") &&
+                         text.err.contains("C / T: 8, 8, 8"),
+                     qPrintable(text.err));
+            QCOMPARE(document["findings"].toArray().size(), 0);
+            QCOMPARE(sets[0]["median"].toInt(), 8);
+            return;
+        }
+        const QStringList lines = text.out.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines[0].startsWith("QuestionSet/B/Level/Level9.txt: warning: The level \"low\""));
+        QVERIFY(lines[1].startsWith("QuestionSet/B/Level/Level10.txt: warning: "));
+        QVERIFY(text.err.contains("0 errors, 2 warnings."));
+        const QJsonArray findings = document["findings"].toArray();
+        QCOMPARE(findings.size(), 2);
+        QCOMPARE(findings[0]["file"].toString(), "QuestionSet/B/Level/Level9.txt");
+        QCOMPARE(findings[0]["severity"].toString(), "warning");
+        QCOMPARE(document["warnings"].toInt(), 2);
+    }
+
+    void theCheckNeverChangesTheTree() {
+        // Every kind of file the checker reads, figures masked and not, faults and all.
+        CleanTree tree;
+        tree.put("FigFiles/fig.jpg", jpeg());
+        tree.put("FigFiles/other.jpg", "aaaa" + jpeg().mid(4));
+        tree.put("Refs/BRef/Q3/FigArray.txt", "other,gone\r\n");
+        tree.put("QuestionSet/B/Ques/Question2.txt", "");
+        tree.put("History/Disabled.txt", "x\r\n");
+        const auto before = hashes(tree.root());
+        const Run run = runTool({"check", tree.root()});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(hashes(tree.root()) == before);
+    }
+
+    void progressIsToldPerDrawing() {
+        CleanTree tree;
+        CheckOptions options;
+        options.drawings = 7;
+        QStringList told;
+        options.progress = [&](const QString& set, int done, int total) {
+            told << QString("%1 %2/%3").arg(set).arg(done).arg(total);
+        };
+        checkTree(tree.root(), options);
+        QCOMPARE(told.size(), 7);
+        QCOMPARE(told.last(), "C / T 7/7");
+    }
+
+    void usageErrorsNameTheCommand_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("no root") << QStringList{"check"} << "check takes a data root";
+        QTest::newRow("two roots") << QStringList{"check", "a", "b"} << "check takes options";
+        QTest::newRow("bad count")
+            << QStringList{"check", "--drawings", "0", "a"} << "check: --drawings takes";
+        QTest::newRow("unknown option") << QStringList{"check", "--fast", "a"} << "check takes";
+    }
+    void usageErrorsNameTheCommand() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, output);
+        const Run run = runTool(arguments);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(output), qPrintable(run.err));
+    }
+};
+
+QTEST_MAIN(BankCheckTest)
+#include "tst_bankcheck.moc"

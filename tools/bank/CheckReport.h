@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <map>
+#include <vector>
+
+namespace examtrainer::bank {
+
+enum class Severity { Warning, Error };
+
+// One fault of a data tree: the file it lies in, as a path under the data root with "/"
+// between the names, and a sentence saying what is wrong and what the trainer will do about it.
+struct Finding {
+    QString file;
+    Severity severity = Severity::Error;
+    QString message;
+};
+
+// What drawing one test set many times gave.
+struct DrawingSummary {
+    QString category;
+    QString test;
+    // How many drawings were made; 0 when the test set cannot be drawn at all.
+    int drawings = 0;
+    // The number of questions of each drawing that gave a test.
+    std::vector<int> sizes;
+    // The drawings that gave no test, by how they ended.
+    std::map<QString, int> endings;
+};
+
+// Everything a check of one tree found.
+class CheckReport {
+public:
+    // Adds a finding; one already reported with the same file, severity and text is kept once.
+    void add(Severity severity, const QString& file, const QString& message);
+    void error(const QString& file, const QString& message) { add(Severity::Error, file, message); }
+    void warning(const QString& file, const QString& message) {
+        add(Severity::Warning, file, message);
+    }
+
+    // By file, in natural order ("Level9" before "Level10"); within a file in the order found.
+    std::vector<Finding> findings() const;
+    int count(Severity severity) const;
+    // 0 when nothing was found, 1 otherwise, warnings included.
+    int exitStatus() const { return findings_.empty() ? 0 : 1; }
+
+    std::vector<DrawingSummary> drawings;
+
+    // One line per finding: "path: error: sentence".
+    QString lines() const;
+    // The counts, and per test set the sizes of the drawn tests.
+    QString summary() const;
+    QByteArray json() const;
+
+private:
+    std::vector<Finding> findings_;
+};
+
+} // namespace examtrainer::bank

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "CheckReport.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+namespace examtrainer::bank {
+
+struct CheckOptions {
+    // How often each test set is drawn to see how its drawings end.
+    int drawings = 200;
+    // The seed of the drawings: the same tree and seed always give the same report.
+    uint64_t seed = 1;
+    // Told which test set is being drawn ("category / test") and how far its drawing has come.
+    std::function<void(const QString& testSet, int done, int total)> progress;
+};
+
+// Looks for every fault of the data tree at hostRoot that would break, cut short or silently
+// change a test in the trainer: it reads the tree through the trainer's own readers and data
+// root mapping, and draws each test set with the trainer's own generateTest. Only reads: no
+// file of the tree is written, no figure unmasked on disk.
+//
+// Throws BankError when hostRoot is not a folder that can be read.
+CheckReport checkTree(const QString& hostRoot, const CheckOptions& options = {});
+
+} // namespace examtrainer::bank

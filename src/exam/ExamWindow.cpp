@@ -56,6 +56,15 @@ int letterIndex(const std::string& letter) {
 
 const QString kRefuseBeforeStart = QStringLiteral("Please click 'Start' to proceed.");
 
+// Grid boxes keep their numbers and tag marks readable when the time-out disables them: Finish
+// still refuses while tags are set, so the candidate must see which ones.
+void setGridTextColour(QWidget* box, const QColor& colour) {
+    setTextColour(box, colour);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, colour);
+    box->setPalette(palette);
+}
+
 } // namespace
 
 ExamWindow::ExamWindow(ExamState& state, HostServices services, ExamWindowHost& host,
@@ -95,6 +104,8 @@ void ExamWindow::buildControls() {
     auto clickable = [](QWidget* widget) { widget->setCursor(examPointer()); };
 
     // Frame bars, header blocks and corner pictures: decoration that only restacks when clicked.
+    // The two header blocks fill the gaps of the question header band in its own cyan, so that
+    // the band reads as one.
     struct Decoration {
         const char* name;
         QRect twips;
@@ -105,8 +116,8 @@ void ExamWindow::buildControls() {
                                   Decoration{"Label13", {11835, 360, 60, 7815}, kBlue},
                                   Decoration{"Label14", {1800, 8115, 10095, 60}, kBlue},
                                   Decoration{"Label15", {9240, 3240, 60, 3990}, kBlue},
-                                  Decoration{"Label6", {1920, 960, 120, 375}, kDarkBlue},
-                                  Decoration{"Label9", {10935, 960, 225, 375}, kDarkBlue}})
+                                  Decoration{"Label6", {1920, 960, 120, 375}, kCyan},
+                                  Decoration{"Label9", {10935, 960, 225, 375}, kCyan}})
         setBackground(restacking(addLabel(bar.name, QString(), bar.twips)), bgrColor(bar.colour));
     for (const Decoration& corner : {Decoration{"Picture1", {60, 15, 255, 255}, 0},
                                      Decoration{"Picture2", {11685, 15, 255, 255}, 0},
@@ -208,7 +219,7 @@ void ExamWindow::buildControls() {
         box->setFrameShape(QFrame::Box);
         box->setFont(arial(8.25, false));
         setBackground(box, windowBackground());
-        setTextColour(box, Qt::black);
+        setGridTextColour(box, Qt::black);
         clickable(box);
         connect(box, &ClickableLabel::clicked, this, [this, i] { goToQuestion(i); });
         grid_[static_cast<std::size_t>(i)] = box;
@@ -406,7 +417,7 @@ void ExamWindow::markTag(int slot, bool tagged) {
         return;
     ClickableLabel* box = grid_[static_cast<std::size_t>(slot)];
     box->setText(QString::number(slot + 1) + (tagged ? QStringLiteral("*") : QString()));
-    setTextColour(box, tagged ? bgrColor(kDarkRed) : QColor(Qt::black));
+    setGridTextColour(box, tagged ? bgrColor(kDarkRed) : QColor(Qt::black));
     QFont font = box->font();
     font.setBold(tagged);
     box->setFont(font);

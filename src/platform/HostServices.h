@@ -4,6 +4,7 @@
 
 namespace examtrainer {
 
+class FigurePictures;
 class RandomSource;
 
 // Modal message boxes with only an OK button, and ending the program.
@@ -29,6 +30,7 @@ struct HostServices {
     MessageService* messages = nullptr;
     RandomSource* random = nullptr;
     ScreenMeasure* screen = nullptr;
+    FigurePictures* pictures = nullptr;
 };
 
 } // namespace examtrainer

@@ -1,4 +1,5 @@
 #include "app/WindowRegistry.h"
+#include "platform/FigurePictures.h"
 #include "platform/QtHostServices.h"
 #include "platform/RandomSource.h"
 #include "state/ExamState.h"
@@ -18,7 +19,8 @@ int main(int argc, char* argv[]) {
     QtMessageService messages;
     ClockSeededRandom random;
     QtScreenMeasure screen;
-    WindowRegistry windows(*state, HostServices{&messages, &random, &screen});
+    QtFigurePictures pictures;
+    WindowRegistry windows(*state, HostServices{&messages, &random, &screen, &pictures});
     if (!windows.openStartScreen())
         return 1;
     return QApplication::exec();

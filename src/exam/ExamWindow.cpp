@@ -7,6 +7,8 @@
 #include "platform/NumberText.h"
 #include "platform/Twips.h"
 #include "results/ExamClock.h"
+#include "review/FigureListBox.h"
+#include "review/KeyLockout.h"
 #include "textstore/TestTexts.h"
 
 #include <QApplication>
@@ -79,6 +81,9 @@ ExamWindow::ExamWindow(ExamState& state, HostServices services, ExamWindowHost& 
     flash_.setObjectName(QStringLiteral("Timer2"));
     connect(&flash_, &QTimer::timeout, this, &ExamWindow::flashTick);
     buildControls();
+    KeyLockout::install(
+        *services_.messages, this,
+        {questionBox_, answerBoxes_[0], answerBoxes_[1], answerBoxes_[2], answerBoxes_[3]});
 }
 
 ClickableLabel* ExamWindow::addLabel(const char* name, const QString& text, QRect twips) {
@@ -209,6 +214,11 @@ void ExamWindow::buildControls() {
     colours(figureList_, kBlue, kWhite);
     colours(figureList_->lineEdit(), kBlue, kWhite);
     clickable(figureList_);
+    connect(figureList_, &QComboBox::activated, this, [this](int index) {
+        host_.showFigure(FigureList::Exam, figureFieldAt(figureList_, index));
+    });
+    connect(figureList_, &QComboBox::editTextChanged, this,
+            [this] { host_.restackFloatingWindows(); });
 
     for (int i = 0; i < 96; ++i) {
         const int column = i / 32;
@@ -394,6 +404,13 @@ void ExamWindow::layOutAnswers(bool fourAnswers) {
     answerButtons_[3]->setVisible(fourAnswers);
 }
 
+void ExamWindow::loadExamFigureList() {
+    const auto s = static_cast<std::size_t>(state_.currentSlot);
+    fillFigureListBox(figureList_, FigureList::Exam,
+                      loadFigureList(state_, FigureList::Exam, state_.currentSlot,
+                                     std::to_string(state_.slotQuestionNumber[s])));
+}
+
 bool ExamWindow::refuseBeforeStart() {
     host_.restackFloatingWindows();
     if (clock_.isActive())
@@ -452,6 +469,7 @@ void ExamWindow::moveTo(int slot) {
     // The box left is the one on show, whatever slot the move comes from.
     recolourBoxLeft();
     state_.currentSlot = static_cast<int16_t>(slot);
+    loadExamFigureList();
     showCurrentQuestion();
     setGridBackground(slot, kCyan);
 }
@@ -503,6 +521,7 @@ void ExamWindow::start() {
     showCurrentQuestion();
     minutes_->setText(QString::fromStdString(numberText(2.0 * state_.totalPoints)));
     setGridBackground(state_.currentSlot, kCyan);
+    loadExamFigureList();
     clock_.setInterval(kClockTickMilliseconds);
     clock_.start();
     // A test worth no points has no time to run: it is timed out from the start.

@@ -8,21 +8,29 @@
 #include "results/FinishConfirmDialog.h"
 #include "results/ResultsWindow.h"
 #include "results/TimeWarningDialog.h"
+#include "review/FigureWindow.h"
 #include "support/DataTree.h"
+#include "support/RaiseRecorder.h"
 #include "support/RecordingMessages.h"
+#include "support/RecordingPictures.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 #include <memory>
 
 using namespace examtrainer;
 using examtrainer::testing::DataTree;
 using examtrainer::testing::FixedScreen;
+using examtrainer::testing::maskedPicture;
+using examtrainer::testing::RaiseRecorder;
 using examtrainer::testing::RecordingMessages;
+using examtrainer::testing::RecordingPictures;
 
 namespace {
 
@@ -31,8 +39,9 @@ struct Program {
     RecordingMessages messages;
     ClockSeededRandom random;
     FixedScreen screen;
+    RecordingPictures pictures;
     std::unique_ptr<ExamState> state = std::make_unique<ExamState>();
-    WindowRegistry windows{*state, HostServices{&messages, &random, &screen}};
+    WindowRegistry windows{*state, HostServices{&messages, &random, &screen, &pictures}};
 
     TestSelectionDialog* start() { return windows.startScreen(); }
     void confirm(int categoryIndex, int testRow) {
@@ -270,6 +279,41 @@ private slots:
         QVERIFY(exam->examClock().isActive());
         QCOMPARE(program.state->slotChosenLetter[0], chosen);
         QCOMPARE(program.state->elapsedMinutes, 0.125);
+    }
+
+    void aClickOnTheQuestionBringsTheFigureBackUnderTheConfirmation() {
+        DataTree tree;
+        thirtyQuestionTest(tree);
+        for (int n = 1; n <= 40; ++n)
+            tree.write("Refs\\MetRef\\Q" + std::to_string(n) + "\\FigArray.txt",
+                       "chart\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
+        tree.write("FigFiles\\chart.jpg", maskedPicture());
+        Program program;
+        QVERIFY(program.windows.openStartScreen());
+        program.confirm(0, 0);
+        ExamWindow* exam = program.windows.examWindow();
+        click(exam, "Label16");
+        auto* figures = child<QComboBox>(exam, "Combo1");
+        QCOMPARE(figures->itemText(0), QString("Fig.1"));
+        figures->setCurrentIndex(0);
+        emit figures->activated(0);
+        FigureWindow* figure = program.windows.figureWindow();
+        QVERIFY(figure && figure->isVisible());
+        click(exam, "Label17");
+        FinishConfirmDialog& confirmation = program.windows.finishConfirmDialog();
+        QVERIFY(confirmation.isVisible());
+
+        RaiseRecorder recorder;
+        recorder.watch(figure);
+        recorder.watch(&confirmation);
+        QTest::mouseClick(child<QTextEdit>(exam, "RichTextBox1")->viewport(), Qt::LeftButton);
+        QCOMPARE(recorder.raised, QStringList({"Form4", "Dialog1"}));
+        QVERIFY(figure->isVisible());
+        QVERIFY(confirmation.isVisible());
+        QFile stored(tree.hostPath("FigFiles\\chart.jpg"));
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        QCOMPARE(stored.readAll().toStdString(), maskedPicture());
+        QVERIFY(program.messages.shown.isEmpty());
     }
 };
 

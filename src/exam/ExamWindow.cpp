@@ -210,6 +210,7 @@ void ExamWindow::buildControls() {
     placeTwips(figureList_, 9360, 6840, 2415, 390);
     figureList_->setEditable(true);
     figureList_->lineEdit()->setReadOnly(true);
+    dropDownOnClick(figureList_);
     figureList_->setFont(arial(11.25));
     colours(figureList_, kBlue, kWhite);
     colours(figureList_->lineEdit(), kBlue, kWhite);

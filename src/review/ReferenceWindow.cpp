@@ -66,6 +66,7 @@ void ReferenceWindow::buildControls() {
         placeTwips(box, twips.x(), twips.y(), twips.width(), twips.height());
         box->setEditable(true);
         box->lineEdit()->setReadOnly(true);
+        dropDownOnClick(box);
         box->setFont(arial(11.25));
         for (QWidget* part : {static_cast<QWidget*>(box), static_cast<QWidget*>(box->lineEdit())}) {
             setBackground(part, bgrColor(kBlue));

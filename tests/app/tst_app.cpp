@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QWindow>
 #include <memory>
 
 using namespace examtrainer;
@@ -279,6 +280,33 @@ private slots:
         QVERIFY(exam->examClock().isActive());
         QCOMPARE(program.state->slotChosenLetter[0], chosen);
         QCOMPARE(program.state->elapsedMinutes, 0.125);
+    }
+
+    void theSmallDialogsFloatOverEachExamWindow() {
+        DataTree tree;
+        thirtyQuestionTest(tree);
+        Program program;
+        QVERIFY(program.windows.openStartScreen());
+        auto ownerOf = [](QWidget& dialog) { return dialog.windowHandle()->transientParent(); };
+        for (int run = 0; run < 2; ++run) {
+            program.confirm(0, 0);
+            ExamWindow* exam = program.windows.examWindow();
+            click(exam, "Label16");
+            click(exam, "Label22");
+            click(exam, "Label17");
+            QCOMPARE(ownerOf(program.windows.tagsPendingDialog()), exam->windowHandle());
+            QTest::mouseClick(child(&program.windows.tagsPendingDialog(), "OKButton"),
+                              Qt::LeftButton);
+            for (int tick = 0; tick < 460; ++tick)
+                exam->examClockTick();
+            QCOMPARE(ownerOf(program.windows.timeWarningDialog()), exam->windowHandle());
+            click(exam, "Label17");
+            QCOMPARE(ownerOf(program.windows.finishConfirmDialog()), exam->windowHandle());
+            QTest::mouseClick(child(&program.windows.finishConfirmDialog(), "OKButton"),
+                              Qt::LeftButton);
+            click(program.windows.resultsWindow(), "Command2");
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
 
     void aClickOnTheQuestionBringsTheFigureBackUnderTheConfirmation() {

@@ -7,6 +7,7 @@
 #include "support/RaiseRecorder.h"
 #include "support/RecordingPictures.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDirIterator>
 #include <QFile>
@@ -296,6 +297,10 @@ private slots:
         QCOMPARE(firstNames(review.state->questionFigureNames, 12),
                  QStringList({"one", "two", "", "", "", "", "", "", "", "", "", ""}));
         QCOMPARE(firstNames(review.state->answerFigureNames, 2), QStringList({"answer", ""}));
+        // A click on the caption opens the entries, as the arrow does.
+        QTest::mouseClick(review.list("Combo1")->lineEdit(), Qt::LeftButton);
+        QVERIFY(review.list("Combo1")->view()->isVisible());
+        review.list("Combo1")->hidePopup();
 
         // A second review in the open window keeps the lists it was made with.
         review.review(1);

@@ -5,8 +5,15 @@
 #include "exam/ExamWindow.h"
 #include "exam/TagsPendingDialog.h"
 #include "generation/TestGenerator.h"
+#include "platform/AnsiText.h"
+#include "platform/Errors.h"
+#include "platform/WindowStacking.h"
 #include "results/FinishConfirmDialog.h"
 #include "results/TimeWarningDialog.h"
+#include "review/FigureWindow.h"
+#include "review/ReviewTexts.h"
+
+#include <QLabel>
 
 namespace examtrainer {
 
@@ -17,6 +24,16 @@ template <typename Window> void discardLater(std::unique_ptr<Window>& window) {
         window->hide();
         window.release()->deleteLater();
     }
+}
+
+// The texts of a results row as the candidate sees them.
+ResultRowCells rowCells(const QWidget* results, int row) {
+    auto cell = [results](const QString& name) {
+        const auto* label = results ? results->findChild<const QLabel*>(name) : nullptr;
+        return label ? toAnsi(label->text()).value_or(std::string()) : std::string();
+    };
+    return {cell(QStringLiteral("Text2(%1)").arg(row)), cell(QStringLiteral("Text3(%1)").arg(row)),
+            cell(QStringLiteral("Text3(%1)").arg(54 + row))};
 }
 } // namespace
 
@@ -51,6 +68,14 @@ ExamWindow* WindowRegistry::examWindow() const {
 
 ResultsWindow* WindowRegistry::resultsWindow() const {
     return resultsWindow_.get();
+}
+
+ReferenceWindow* WindowRegistry::referenceWindow() const {
+    return referenceWindow_.get();
+}
+
+FigureWindow* WindowRegistry::figureWindow() const {
+    return figureWindow_.get();
 }
 
 TagsPendingDialog& WindowRegistry::tagsPendingDialog() {
@@ -92,6 +117,9 @@ void WindowRegistry::runGeneration(const std::string& testName) {
 }
 
 void WindowRegistry::restackFloatingWindows() {
+    // The confirmation ends on top.
+    if (figureWindow_)
+        figureWindow_->raise();
     if (finishConfirm_)
         finishConfirm_->raise();
 }
@@ -99,11 +127,13 @@ void WindowRegistry::restackFloatingWindows() {
 void WindowRegistry::showTagsPending(const QString& message) {
     TagsPendingDialog& dialog = tagsPendingDialog();
     dialog.setMessage(message);
+    keepAbove(&dialog, examWindow_.get());
     dialog.show();
     dialog.raise();
 }
 
 void WindowRegistry::showTimeWarning() {
+    keepAbove(&timeWarningDialog(), examWindow_.get());
     timeWarningDialog().show();
     timeWarningDialog().raise();
 }
@@ -115,6 +145,7 @@ void WindowRegistry::hideTimeWarning() {
 void WindowRegistry::showFinishConfirmation(const QString& message) {
     FinishConfirmDialog& dialog = finishConfirmDialog();
     dialog.setMessage(message);
+    keepAbove(&dialog, examWindow_.get());
     dialog.show();
     dialog.raise();
 }
@@ -147,6 +178,7 @@ void WindowRegistry::endTestRun() {
     }
     discardLater(examWindow_);
     discardLater(resultsWindow_);
+    discardLater(referenceWindow_);
     discardLater(startScreen_);
     // The dialogs outlive the test, but nothing of it may stay on screen.
     const std::initializer_list<QWidget*> dialogs = {tagsPending_.get(), timeWarning_.get(),
@@ -158,8 +190,52 @@ void WindowRegistry::endTestRun() {
     openStartScreen();
 }
 
-void WindowRegistry::openQuestionReview(int) {}
+void WindowRegistry::openQuestionReview(int row) {
+    state_.reviewRow = static_cast<int16_t>(row);
+    state_.reviewSlot = static_cast<int16_t>(row + 27 * state_.resultsPage);
+    const ResultRowCells cells = rowCells(resultsWindow_.get(), row);
+    try {
+        state_.reviewComment = readReviewComment(state_, state_.reviewSlot, cells.questionNumber);
+        if (!referenceWindow_) {
+            referenceWindow_ = std::make_unique<ReferenceWindow>(state_, services_, *this);
+            referenceWindow_->load(cells.questionNumber);
+        }
+        loadReviewTexts(state_, cells);
+        // The window changes only once everything is read: a review that fails never shows the
+        // background text of one question beside the answers of another.
+        referenceWindow_->showReview(reviewAnswerIndex(cells.number));
+    } catch (const DataError&) {
+        services_.messages->showMessage(
+            QStringLiteral("There is no refference for this question."));
+    }
+}
 
-void WindowRegistry::bringReviewToFront() {}
+void WindowRegistry::bringReviewToFront() {
+    if (referenceWindow_)
+        referenceWindow_->raise();
+}
+
+void WindowRegistry::closeQuestionReview() {
+    discardLater(referenceWindow_);
+}
+
+FigureWindow& WindowRegistry::openFigureWindow() {
+    if (!figureWindow_) {
+        figureWindow_ = std::make_unique<FigureWindow>(state_, services_);
+        QObject::connect(figureWindow_.get(), &FigureWindow::closed,
+                         [this] { discardLater(figureWindow_); });
+    }
+    return *figureWindow_;
+}
+
+void WindowRegistry::showFigure(FigureList list, int field) {
+    FigureWindow& figure = openFigureWindow();
+    if (list == FigureList::Exam)
+        restackFloatingWindows();
+    else
+        figure.raise();
+    if (field >= 0)
+        figure.showFigure(list, field);
+}
 
 } // namespace examtrainer

@@ -3,6 +3,7 @@
 #include "exam/ExamWindowHost.h"
 #include "platform/HostServices.h"
 #include "results/ResultsWindow.h"
+#include "review/ReferenceWindow.h"
 #include "state/ExamState.h"
 
 #include <memory>
@@ -12,6 +13,7 @@ namespace examtrainer {
 
 class Backdrop;
 class ExamWindow;
+class FigureWindow;
 class FinishConfirmDialog;
 class TagsPendingDialog;
 class TestSelectionDialog;
@@ -19,8 +21,9 @@ class TimeWarningDialog;
 
 // Owns the windows and creates each when it is first needed: the backdrop for the whole run;
 // the start screen, the exam window and the results window for each test run; the small
-// dialogs once, then only shown and hidden.
-class WindowRegistry : public ExamWindowHost, public ResultsWindowHost {
+// dialogs once, then only shown and hidden; the review window until its "Close"; the figure
+// window until the candidate closes it.
+class WindowRegistry : public ExamWindowHost, public ResultsWindowHost, public ReferenceWindowHost {
 public:
     WindowRegistry(ExamState& state, HostServices services);
     ~WindowRegistry() override;
@@ -36,6 +39,8 @@ public:
     TagsPendingDialog& tagsPendingDialog();
     TimeWarningDialog& timeWarningDialog();
     FinishConfirmDialog& finishConfirmDialog();
+    ReferenceWindow* referenceWindow() const;
+    FigureWindow* figureWindow() const;
 
     void restackFloatingWindows() override;
     void showTagsPending(const QString& message) override;
@@ -49,12 +54,19 @@ public:
     void endTestRun() override;
     void openQuestionReview(int row) override;
     void bringReviewToFront() override;
+    void closeQuestionReview() override;
+
+    // A pick in one of the three figure lists. The exam's list brings the figure window and then
+    // the finish confirmation to the front, a review list the figure window only, also when
+    // nothing is picked.
+    void showFigure(FigureList list, int field) override;
 
 private:
     // Draws the confirmed test, loads the exam window for it, shows it and closes the start
     // screen. A failure leaves the start screen as it was.
     void runGeneration(const std::string& testName);
     void getResult();
+    FigureWindow& openFigureWindow();
 
     ExamState& state_;
     HostServices services_;
@@ -65,6 +77,8 @@ private:
     std::unique_ptr<TagsPendingDialog> tagsPending_;
     std::unique_ptr<TimeWarningDialog> timeWarning_;
     std::unique_ptr<FinishConfirmDialog> finishConfirm_;
+    std::unique_ptr<ReferenceWindow> referenceWindow_;
+    std::unique_ptr<FigureWindow> figureWindow_;
 };
 
 } // namespace examtrainer

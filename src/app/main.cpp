@@ -1,4 +1,5 @@
 #include "app/WindowRegistry.h"
+#include "platform/FigurePictures.h"
 #include "platform/QtHostServices.h"
 #include "platform/QtPrinter.h"
 #include "platform/RandomSource.h"
@@ -20,7 +21,8 @@ int main(int argc, char* argv[]) {
     ClockSeededRandom random;
     QtScreenMeasure screen;
     QtPrinter printer;
-    WindowRegistry windows(*state, HostServices{&messages, &random, &screen, &printer});
+    QtFigurePictures pictures;
+    WindowRegistry windows(*state, HostServices{&messages, &random, &screen, &printer, &pictures});
     if (!windows.openStartScreen())
         return 1;
     return QApplication::exec();

@@ -7,6 +7,8 @@
 #include "platform/NumberText.h"
 #include "platform/Twips.h"
 #include "results/ExamClock.h"
+#include "review/FigureListBox.h"
+#include "review/KeyLockout.h"
 #include "textstore/TestTexts.h"
 
 #include <QApplication>
@@ -56,6 +58,15 @@ int letterIndex(const std::string& letter) {
 
 const QString kRefuseBeforeStart = QStringLiteral("Please click 'Start' to proceed.");
 
+// Grid boxes keep their numbers and tag marks readable when the time-out disables them: Finish
+// still refuses while tags are set, so the candidate must see which ones.
+void setGridTextColour(QWidget* box, const QColor& colour) {
+    setTextColour(box, colour);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, colour);
+    box->setPalette(palette);
+}
+
 } // namespace
 
 ExamWindow::ExamWindow(ExamState& state, HostServices services, ExamWindowHost& host,
@@ -70,6 +81,9 @@ ExamWindow::ExamWindow(ExamState& state, HostServices services, ExamWindowHost& 
     flash_.setObjectName(QStringLiteral("Timer2"));
     connect(&flash_, &QTimer::timeout, this, &ExamWindow::flashTick);
     buildControls();
+    KeyLockout::install(
+        *services_.messages, this,
+        {questionBox_, answerBoxes_[0], answerBoxes_[1], answerBoxes_[2], answerBoxes_[3]});
 }
 
 ClickableLabel* ExamWindow::addLabel(const char* name, const QString& text, QRect twips) {
@@ -95,6 +109,8 @@ void ExamWindow::buildControls() {
     auto clickable = [](QWidget* widget) { widget->setCursor(examPointer()); };
 
     // Frame bars, header blocks and corner pictures: decoration that only restacks when clicked.
+    // The two header blocks fill the gaps of the question header band in its own cyan, so that
+    // the band reads as one.
     struct Decoration {
         const char* name;
         QRect twips;
@@ -105,8 +121,8 @@ void ExamWindow::buildControls() {
                                   Decoration{"Label13", {11835, 360, 60, 7815}, kBlue},
                                   Decoration{"Label14", {1800, 8115, 10095, 60}, kBlue},
                                   Decoration{"Label15", {9240, 3240, 60, 3990}, kBlue},
-                                  Decoration{"Label6", {1920, 960, 120, 375}, kDarkBlue},
-                                  Decoration{"Label9", {10935, 960, 225, 375}, kDarkBlue}})
+                                  Decoration{"Label6", {1920, 960, 120, 375}, kCyan},
+                                  Decoration{"Label9", {10935, 960, 225, 375}, kCyan}})
         setBackground(restacking(addLabel(bar.name, QString(), bar.twips)), bgrColor(bar.colour));
     for (const Decoration& corner : {Decoration{"Picture1", {60, 15, 255, 255}, 0},
                                      Decoration{"Picture2", {11685, 15, 255, 255}, 0},
@@ -194,10 +210,16 @@ void ExamWindow::buildControls() {
     placeTwips(figureList_, 9360, 6840, 2415, 390);
     figureList_->setEditable(true);
     figureList_->lineEdit()->setReadOnly(true);
+    dropDownOnClick(figureList_);
     figureList_->setFont(arial(11.25));
     colours(figureList_, kBlue, kWhite);
     colours(figureList_->lineEdit(), kBlue, kWhite);
     clickable(figureList_);
+    connect(figureList_, &QComboBox::activated, this, [this](int index) {
+        host_.showFigure(FigureList::Exam, figureFieldAt(figureList_, index));
+    });
+    connect(figureList_, &QComboBox::editTextChanged, this,
+            [this] { host_.restackFloatingWindows(); });
 
     for (int i = 0; i < 96; ++i) {
         const int column = i / 32;
@@ -208,7 +230,7 @@ void ExamWindow::buildControls() {
         box->setFrameShape(QFrame::Box);
         box->setFont(arial(8.25, false));
         setBackground(box, windowBackground());
-        setTextColour(box, Qt::black);
+        setGridTextColour(box, Qt::black);
         clickable(box);
         connect(box, &ClickableLabel::clicked, this, [this, i] { goToQuestion(i); });
         grid_[static_cast<std::size_t>(i)] = box;
@@ -383,6 +405,13 @@ void ExamWindow::layOutAnswers(bool fourAnswers) {
     answerButtons_[3]->setVisible(fourAnswers);
 }
 
+void ExamWindow::loadExamFigureList() {
+    const auto s = static_cast<std::size_t>(state_.currentSlot);
+    fillFigureListBox(figureList_, FigureList::Exam,
+                      loadFigureList(state_, FigureList::Exam, state_.currentSlot,
+                                     std::to_string(state_.slotQuestionNumber[s])));
+}
+
 bool ExamWindow::refuseBeforeStart() {
     host_.restackFloatingWindows();
     if (clock_.isActive())
@@ -406,7 +435,7 @@ void ExamWindow::markTag(int slot, bool tagged) {
         return;
     ClickableLabel* box = grid_[static_cast<std::size_t>(slot)];
     box->setText(QString::number(slot + 1) + (tagged ? QStringLiteral("*") : QString()));
-    setTextColour(box, tagged ? bgrColor(kDarkRed) : QColor(Qt::black));
+    setGridTextColour(box, tagged ? bgrColor(kDarkRed) : QColor(Qt::black));
     QFont font = box->font();
     font.setBold(tagged);
     box->setFont(font);
@@ -441,6 +470,7 @@ void ExamWindow::moveTo(int slot) {
     // The box left is the one on show, whatever slot the move comes from.
     recolourBoxLeft();
     state_.currentSlot = static_cast<int16_t>(slot);
+    loadExamFigureList();
     showCurrentQuestion();
     setGridBackground(slot, kCyan);
 }
@@ -492,6 +522,7 @@ void ExamWindow::start() {
     showCurrentQuestion();
     minutes_->setText(QString::fromStdString(numberText(2.0 * state_.totalPoints)));
     setGridBackground(state_.currentSlot, kCyan);
+    loadExamFigureList();
     clock_.setInterval(kClockTickMilliseconds);
     clock_.start();
     // A test worth no points has no time to run: it is timed out from the start.

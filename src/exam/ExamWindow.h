@@ -66,6 +66,8 @@ private:
     void markTag(int slot, bool tagged);
     void recolourBoxLeft();
     void moveTo(int slot);
+    // Refills the figure list for the question of the current slot.
+    void loadExamFigureList();
     bool refuseBeforeStart();
     void layOutAnswers(bool fourAnswers);
     void timeOut();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "review/FigureLists.h"
+
 #include <QString>
 
 namespace examtrainer {
@@ -21,6 +23,9 @@ public:
 
     // Grades the finished exam and shows its first results page.
     virtual void gradeExam() = 0;
+
+    // A pick in the figure list; field is -1 when nothing is picked.
+    virtual void showFigure(FigureList list, int field) = 0;
 };
 
 } // namespace examtrainer

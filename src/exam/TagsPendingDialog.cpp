@@ -19,14 +19,14 @@ TagsPendingDialog::TagsPendingDialog(QWidget* parent)
     auto* question = new QLabel(QStringLiteral("Are you sure?"), this);
     question->setObjectName(QStringLiteral("Label1"));
     placeTwips(question, 240, 120, 3495, 495);
-    question->setAlignment(Qt::AlignCenter);
+    question->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     question->setFont(designFont(QStringLiteral("Arial"), 18, true));
     setTextColour(question, bgrColor(0x000000C0));
 
     messageBox_ = new QLabel(this);
     messageBox_->setObjectName(QStringLiteral("Text1"));
     placeTwips(messageBox_, 240, 840, 3375, 975);
-    messageBox_->setAlignment(Qt::AlignCenter);
+    messageBox_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     messageBox_->setWordWrap(true);
     messageBox_->setFont(designFont(QStringLiteral("Arial"), 9));
     setBackground(messageBox_, QApplication::palette().color(QPalette::Button));

@@ -5,6 +5,7 @@
 namespace examtrainer {
 
 class Printer;
+class FigurePictures;
 class RandomSource;
 
 // Modal message boxes with only an OK button, and ending the program.
@@ -31,6 +32,7 @@ struct HostServices {
     RandomSource* random = nullptr;
     ScreenMeasure* screen = nullptr;
     Printer* printer = nullptr;
+    FigurePictures* pictures = nullptr;
 };
 
 } // namespace examtrainer

@@ -8,6 +8,7 @@
 #include "platform/Errors.h"
 #include "platform/FieldReader.h"
 #include "platform/Twips.h"
+#include "review/KeyLockout.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -52,6 +53,7 @@ ResultsWindow::ResultsWindow(ExamState& state, HostServices services, ResultsWin
       host_(host) {
     setObjectName(QStringLiteral("Form2"));
     buildControls();
+    KeyLockout::install(*services_.messages, this);
 
     state_.screenWidthTwips = services_.screen->widthTwips();
     placeDesignWindow(this, 12000, 9000, state_.screenWidthTwips);

@@ -8,22 +8,31 @@
 #include "results/FinishConfirmDialog.h"
 #include "results/ResultsWindow.h"
 #include "results/TimeWarningDialog.h"
+#include "review/FigureWindow.h"
 #include "support/DataTree.h"
+#include "support/RaiseRecorder.h"
 #include "support/RecordingMessages.h"
+#include "support/RecordingPictures.h"
 #include "support/RecordingPrinter.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
+#include <QWindow>
 #include <memory>
 
 using namespace examtrainer;
 using examtrainer::testing::DataTree;
 using examtrainer::testing::FixedScreen;
+using examtrainer::testing::maskedPicture;
+using examtrainer::testing::RaiseRecorder;
 using examtrainer::testing::RecordingMessages;
+using examtrainer::testing::RecordingPictures;
 using examtrainer::testing::RecordingPrinter;
 
 namespace {
@@ -34,8 +43,9 @@ struct Program {
     ClockSeededRandom random;
     FixedScreen screen;
     RecordingPrinter printer;
+    RecordingPictures pictures;
     std::unique_ptr<ExamState> state = std::make_unique<ExamState>();
-    WindowRegistry windows{*state, HostServices{&messages, &random, &screen, &printer}};
+    WindowRegistry windows{*state, HostServices{&messages, &random, &screen, &printer, &pictures}};
 
     TestSelectionDialog* start() { return windows.startScreen(); }
     void confirm(int categoryIndex, int testRow) {
@@ -279,6 +289,68 @@ private slots:
         QVERIFY(exam->examClock().isActive());
         QCOMPARE(program.state->slotChosenLetter[0], chosen);
         QCOMPARE(program.state->elapsedMinutes, 0.125);
+    }
+
+    void theSmallDialogsFloatOverEachExamWindow() {
+        DataTree tree;
+        thirtyQuestionTest(tree);
+        Program program;
+        QVERIFY(program.windows.openStartScreen());
+        auto ownerOf = [](QWidget& dialog) { return dialog.windowHandle()->transientParent(); };
+        for (int run = 0; run < 2; ++run) {
+            program.confirm(0, 0);
+            ExamWindow* exam = program.windows.examWindow();
+            click(exam, "Label16");
+            click(exam, "Label22");
+            click(exam, "Label17");
+            QCOMPARE(ownerOf(program.windows.tagsPendingDialog()), exam->windowHandle());
+            QTest::mouseClick(child(&program.windows.tagsPendingDialog(), "OKButton"),
+                              Qt::LeftButton);
+            for (int tick = 0; tick < 460; ++tick)
+                exam->examClockTick();
+            QCOMPARE(ownerOf(program.windows.timeWarningDialog()), exam->windowHandle());
+            click(exam, "Label17");
+            QCOMPARE(ownerOf(program.windows.finishConfirmDialog()), exam->windowHandle());
+            QTest::mouseClick(child(&program.windows.finishConfirmDialog(), "OKButton"),
+                              Qt::LeftButton);
+            click(program.windows.resultsWindow(), "Command2");
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+    void aClickOnTheQuestionBringsTheFigureBackUnderTheConfirmation() {
+        DataTree tree;
+        thirtyQuestionTest(tree);
+        for (int n = 1; n <= 40; ++n)
+            tree.write("Refs\\MetRef\\Q" + std::to_string(n) + "\\FigArray.txt",
+                       "chart\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
+        tree.write("FigFiles\\chart.jpg", maskedPicture());
+        Program program;
+        QVERIFY(program.windows.openStartScreen());
+        program.confirm(0, 0);
+        ExamWindow* exam = program.windows.examWindow();
+        click(exam, "Label16");
+        auto* figures = child<QComboBox>(exam, "Combo1");
+        QCOMPARE(figures->itemText(0), QString("Fig.1"));
+        figures->setCurrentIndex(0);
+        emit figures->activated(0);
+        FigureWindow* figure = program.windows.figureWindow();
+        QVERIFY(figure && figure->isVisible());
+        click(exam, "Label17");
+        FinishConfirmDialog& confirmation = program.windows.finishConfirmDialog();
+        QVERIFY(confirmation.isVisible());
+
+        RaiseRecorder recorder;
+        recorder.watch(figure);
+        recorder.watch(&confirmation);
+        QTest::mouseClick(child<QTextEdit>(exam, "RichTextBox1")->viewport(), Qt::LeftButton);
+        QCOMPARE(recorder.raised, QStringList({"Form4", "Dialog1"}));
+        QVERIFY(figure->isVisible());
+        QVERIFY(confirmation.isVisible());
+        QFile stored(tree.hostPath("FigFiles\\chart.jpg"));
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        QCOMPARE(stored.readAll().toStdString(), maskedPicture());
+        QVERIFY(program.messages.shown.isEmpty());
     }
 };
 

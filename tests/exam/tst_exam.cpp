@@ -237,6 +237,22 @@ private slots:
         QCOMPARE(exam.grid(11)->text(), QString("12*"));
     }
 
+    void tagMarksStayReadableAfterTheTimeOut() {
+        Exam exam(plain(2));
+        exam.click("Label16");
+        exam.click("Label22");
+        for (int tick = 0; tick < 32; ++tick)
+            exam.window->examClockTick();
+        QVERIFY(!exam.grid(0)->isEnabled());
+        // Finish still refuses while tags are set: the disabled grid must show which ones.
+        const QPalette palette = exam.grid(0)->palette();
+        QCOMPARE(palette.color(QPalette::Disabled, QPalette::WindowText), bgrColor(0x000000C0));
+        QCOMPARE(exam.grid(1)->palette().color(QPalette::Disabled, QPalette::WindowText),
+                 QColor(Qt::black));
+        QVERIFY(exam.grid(0)->font().bold());
+        QCOMPARE(exam.grid(0)->text(), QString("1*"));
+    }
+
     void tagsPendingDialog() {
         Exam exam(plain(10));
         exam.click("Label16");

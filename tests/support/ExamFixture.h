@@ -26,12 +26,14 @@ public:
     void hideTimeWarning() override { ++timeWarningHides; }
     void showFinishConfirmation(const QString& message) override { confirmations << message; }
     void gradeExam() override { ++grades; }
+    void showFigure(FigureList list, int field) override { figurePicks << qMakePair(list, field); }
     int restacks = 0;
     int timeWarnings = 0;
     int timeWarningHides = 0;
     int grades = 0;
     QStringList tagsPending;
     QStringList confirmations;
+    QList<QPair<FigureList, int>> figurePicks;
 };
 
 inline const QColor kCyan = bgrColor(0x00FFFF00);

@@ -1,0 +1,42 @@
+#include "FileStart.h"
+
+#include "DataRoot.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace examtrainer {
+
+namespace {
+bool writable(const QString& hostPath) {
+    const QFileInfo info(hostPath);
+    return info.isFile() && (info.permissions() & QFileDevice::WriteOwner);
+}
+} // namespace
+
+bool dataFileWritable(const std::string& dataPath) {
+    const std::optional<QString> host = mapDataPath(dataPath);
+    return host && writable(*host);
+}
+
+FileStartRewrite rewriteFileStart(const std::string& dataPath, std::string_view from,
+                                  std::string_view to) {
+    if (from.size() != to.size())
+        return FileStartRewrite::Failed;
+    const std::optional<QString> host = mapDataPath(dataPath);
+    if (!host || !writable(*host))
+        return FileStartRewrite::Failed;
+    QFile file(*host);
+    // Read and write through one handle, never truncating and never creating the file.
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        return FileStartRewrite::Failed;
+    const auto length = static_cast<qint64>(from.size());
+    const QByteArray start = file.read(length);
+    if (start.size() != length || std::string_view(start.constData(), from.size()) != from)
+        return FileStartRewrite::Unchanged;
+    if (!file.seek(0) || file.write(to.data(), length) != length || !file.flush())
+        return FileStartRewrite::Failed;
+    return FileStartRewrite::Written;
+}
+
+} // namespace examtrainer

@@ -1,0 +1,110 @@
+#include "FigureWindow.h"
+
+#include "FigureStore.h"
+#include "KeyLockout.h"
+#include "platform/AnsiText.h"
+#include "platform/DataFile.h"
+#include "platform/Errors.h"
+#include "platform/FigurePictures.h"
+#include "platform/FileStart.h"
+#include "platform/NumberText.h"
+#include "platform/Twips.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPixmap>
+
+namespace examtrainer {
+
+namespace {
+constexpr int kDesignWidth = 5520;
+constexpr int kDesignHeight = 3975;
+// What the window adds to its picture: the frame and the caption bar of the design.
+constexpr int kExtraWidth = 20;
+constexpr int kExtraHeight = 500;
+
+QString cannotShow(const std::string& name, const char* reason) {
+    return QStringLiteral("Figure \"%1\" cannot be shown: %2").arg(fromAnsi(name), reason);
+}
+} // namespace
+
+FigureWindow::FigureWindow(ExamState& state, HostServices services, QWidget* parent)
+    : QWidget(parent, Qt::Window), state_(state), services_(services) {
+    setObjectName(QStringLiteral("Form4"));
+    setWindowTitle(QStringLiteral("Figure"));
+    resize(twipsToPixels(kDesignWidth), twipsToPixels(kDesignHeight));
+    centreOnScreen(this);
+
+    image_ = new QLabel(this);
+    image_->setObjectName(QStringLiteral("Image1"));
+    image_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    image_->setScaledContents(false);
+
+    KeyLockout::install(*services_.messages, this);
+}
+
+void FigureWindow::showFigure(FigureList list, int field) {
+    if (field < 0 || field >= kFigureListFields)
+        return;
+    state_.figureChoice = numberText(field);
+    state_.figureListKind = list == FigureList::ReviewAnswers ? 0 : 1;
+    const std::string name = figureNames(state_, list)[static_cast<std::size_t>(field)];
+    const std::string path = figurePath(name);
+
+    setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+
+    // The picture is decoded from memory with its start restored there: the file on disk is never
+    // unmasked, and a file that is not one of the store is never written.
+    std::string bytes;
+    try {
+        bytes = readDataFile(path);
+    } catch (const DataError&) {
+        showNotice(cannotShow(name, "its file is missing."));
+        return;
+    }
+    const std::optional<std::string> picture = unmaskedFigure(std::move(bytes));
+    if (!picture) {
+        showNotice(cannotShow(name, "its file is damaged or is not a figure picture."));
+        return;
+    }
+    if (!dataFileWritable(path)) {
+        showNotice(cannotShow(name, "its file is read-only."));
+        return;
+    }
+    std::optional<FigurePicture> loaded = services_.pictures->loadJpeg(*picture);
+    if (!loaded) {
+        showNotice(cannotShow(name, "its file is not a JPEG picture."));
+        return;
+    }
+
+    image_->setWordWrap(false);
+    image_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    image_->setPixmap(QPixmap::fromImage(loaded->image));
+    placeTwips(image_, 0, 0, loaded->widthTwips, loaded->heightTwips);
+    resize(twipsToPixels(loaded->widthTwips + kExtraWidth),
+           twipsToPixels(loaded->heightTwips + kExtraHeight));
+    show();
+
+    // A file found unmasked is masked now; one already masked is left as it is.
+    rewriteFileStart(path, kJpegStart, kMaskedFigureStart);
+}
+
+void FigureWindow::showNotice(const QString& sentence) {
+    image_->setWordWrap(true);
+    image_->setAlignment(Qt::AlignCenter);
+    image_->setText(sentence);
+    placeTwips(image_, 0, 0, kDesignWidth - kExtraWidth, kDesignHeight - kExtraHeight);
+    resize(twipsToPixels(kDesignWidth), twipsToPixels(kDesignHeight));
+    show();
+}
+
+QString FigureWindow::notice() const {
+    return image_->text();
+}
+
+void FigureWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    emit closed();
+}
+
+} // namespace examtrainer

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "FigureLists.h"
+#include "platform/HostServices.h"
+#include "state/ExamState.h"
+
+#include <QWidget>
+
+class QLabel;
+
+namespace examtrainer {
+
+// One figure of a question (form Form4, caption "Figure"): a picture at its natural size in a
+// window that takes the picture's size. It floats above the exam and review windows and lives
+// until the candidate closes it.
+class FigureWindow : public QWidget {
+    Q_OBJECT
+public:
+    FigureWindow(ExamState& state, HostServices services, QWidget* parent = nullptr);
+
+    // Shows the figure that the entry for field of list names, replacing what was shown.
+    // A figure that cannot be shown is named in a sentence in place of the picture.
+    void showFigure(FigureList list, int field);
+
+    // The sentence shown in place of a picture; empty while a picture shows.
+    QString notice() const;
+
+signals:
+    // The candidate closed the window.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void showNotice(const QString& sentence);
+
+    ExamState& state_;
+    HostServices services_;
+    QLabel* image_ = nullptr;
+};
+
+} // namespace examtrainer

@@ -11,7 +11,7 @@ namespace examtrainer {
 inline constexpr const char* kDataRoot = "C:\\Com\\";
 
 // The host folder that "C:\Com\" stands for: $EXAMTRAINER_DATA_ROOT when set, otherwise the
-// sample tree of the build.
+// sample tree that came with the program (see defaultDataRootFolder).
 QString dataRootFolder();
 
 // Maps a data path to a host path. Each name is matched exactly, or case-insensitively when the

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
+#include <string>
 
 using namespace examtrainer::bank;
 
@@ -23,12 +24,13 @@ const char* const kUsage =
     "                           folder, with the texts deciphered and the figures unmasked;\n"
     "                           the tree itself is only read\n"
     "  --help                   show this text\n"
+    "  --version                show the version\n"
     "\n"
     "SOURCE holds catalogue.json (categories, tests, settings, links, the disabled list),\n"
     "banks/*.json (one per question bank) and figures/*.jpg.\n";
 
-int usageError(const char* message) {
-    std::fprintf(stderr, "examtrainer-bank: %s\n\n%s", message, kUsage);
+int usageError(const std::string& message) {
+    std::fprintf(stderr, "examtrainer-bank: %s\n\n%s", message.c_str(), kUsage);
     return 2;
 }
 
@@ -42,6 +44,10 @@ int main(int argc, char* argv[]) {
     const QString command = args.first();
     if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
         std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (command == QLatin1String("--version")) {
+        std::puts("examtrainer-bank " EXAMTRAINER_VERSION);
         return 0;
     }
     try {
@@ -62,5 +68,5 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "examtrainer-bank: %s\n", error.what());
         return 1;
     }
-    return usageError("unknown command");
+    return usageError("unknown command '" + command.toStdString() + "'");
 }

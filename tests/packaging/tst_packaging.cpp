@@ -145,7 +145,8 @@ private slots:
         for (const char* path :
              {"bin/examtrainer", "bin/examtrainer-bank",
               "share/examtrainer/Com/TestSets/Categories/Primary.txt",
-              "share/doc/examtrainer/README.md", "share/man/man1/examtrainer.1.gz",
+              "share/doc/examtrainer/README.md", "share/doc/examtrainer/copyright",
+              "share/doc/examtrainer/changelog.gz", "share/man/man1/examtrainer.1.gz",
               "share/man/man1/examtrainer-bank.1.gz",
               "share/applications/org.examtrainer.ExamTrainer.desktop",
               "share/metainfo/org.examtrainer.ExamTrainer.metainfo.xml",

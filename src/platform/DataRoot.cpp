@@ -1,6 +1,7 @@
 #include "DataRoot.h"
 
 #include "AnsiText.h"
+#include "DefaultDataRoot.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,17 +9,13 @@
 
 #include <cctype>
 
-#ifndef EXAMTRAINER_DEFAULT_DATA_ROOT
-#define EXAMTRAINER_DEFAULT_DATA_ROOT "data/Com"
-#endif
-
 namespace examtrainer {
 
 QString dataRootFolder() {
     const QByteArray fromEnvironment = qgetenv("EXAMTRAINER_DATA_ROOT");
     if (!fromEnvironment.isEmpty())
         return QString::fromLocal8Bit(fromEnvironment);
-    return QStringLiteral(EXAMTRAINER_DEFAULT_DATA_ROOT);
+    return defaultDataRootFolder();
 }
 
 DataRootOverride::DataRootOverride(const QString& hostFolder)

@@ -12,7 +12,7 @@ namespace examtrainer {
 inline constexpr const char* kDataRoot = "C:\\Com\\";
 
 // The host folder that "C:\Com\" stands for: $EXAMTRAINER_DATA_ROOT when set, otherwise the
-// sample tree of the build.
+// sample tree that came with the program (see defaultDataRootFolder).
 QString dataRootFolder();
 
 // Points the data root at hostFolder for as long as it lives: the bank tool reads and checks

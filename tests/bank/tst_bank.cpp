@@ -276,6 +276,11 @@ private slots:
             << QStringList{"build", "/nonexistent", "@"} << 1 << "catalogue.json: cannot be read";
         QTest::newRow("export of nothing")
             << QStringList{"export", "/nonexistent", "@"} << 1 << "no such folder";
+        QTest::newRow("version") << QStringList{"--version"} << 0 << "examtrainer-bank ";
+        QTest::newRow("the unknown command is named")
+            << QStringList{"frobnicate"} << 2 << "unknown command 'frobnicate'";
+        QTest::newRow("export with one folder too many")
+            << QStringList{"export", "a", "b", "c"} << 2 << "export takes";
     }
     void commandLine() {
         QFETCH(QStringList, arguments);

@@ -1,6 +1,7 @@
 #include "platform/AnsiText.h"
 #include "platform/DataFile.h"
 #include "platform/DataRoot.h"
+#include "platform/DefaultDataRoot.h"
 #include "platform/Errors.h"
 #include "platform/FieldReader.h"
 #include "platform/NumberText.h"
@@ -190,6 +191,28 @@ private slots:
         tree.write("secret.txt", "inside");
         QCOMPARE(mapDataPath(path.toStdString()), std::nullopt);
         QVERIFY_THROWS_EXCEPTION(DataError, readDataFile(path.toStdString()));
+    }
+
+    // Without a setting the program looks for its sample tree beside itself: where an install puts
+    // it, else where the build puts it.
+    void sampleTreeBesideTheProgram_data() {
+        QTest::addColumn<QStringList>("folders");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("installed")
+            << QStringList{"bin", "share/examtrainer/Com"} << "share/examtrainer/Com";
+        QTest::newRow("build folder") << QStringList{"bin/data/Com"} << "bin/data/Com";
+        QTest::newRow("both: the installed tree wins")
+            << QStringList{"bin/data/Com", "share/examtrainer/Com"} << "share/examtrainer/Com";
+        QTest::newRow("neither: names where the install belongs")
+            << QStringList{"bin"} << "share/examtrainer/Com";
+    }
+    void sampleTreeBesideTheProgram() {
+        QFETCH(QStringList, folders);
+        QFETCH(QString, expected);
+        QTemporaryDir prefix;
+        for (const QString& folder : folders)
+            QVERIFY(QDir(prefix.path()).mkpath(folder));
+        QCOMPARE(sampleTreeBeside(prefix.filePath("bin")), prefix.filePath(expected));
     }
 
     void missingFileAndMissingRoot() {

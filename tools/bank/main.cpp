@@ -4,11 +4,12 @@
 #include "TreeCheck.h"
 #include "TreeFiles.h"
 #include "TreeReader.h"
+#include "platform/Terminal.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
-#include <unistd.h>
+#include <string>
 
 using namespace examtrainer::bank;
 
@@ -33,12 +34,13 @@ const char* const kUsage =
     "                           status 0 when nothing is found, 1 when anything is, 2 when\n"
     "                           the tree cannot be read; the tree itself is only read\n"
     "  --help                   show this text\n"
+    "  --version                show the version\n"
     "\n"
     "SOURCE holds catalogue.json (categories, tests, settings, links, the disabled list),\n"
     "banks/*.json (one per question bank) and figures/*.jpg.\n";
 
-int usageError(const char* message) {
-    std::fprintf(stderr, "examtrainer-bank: %s\n\n%s", message, kUsage);
+int usageError(const std::string& message) {
+    std::fprintf(stderr, "examtrainer-bank: %s\n\n%s", message.c_str(), kUsage);
     return 2;
 }
 
@@ -74,7 +76,7 @@ int check(const QStringList& args) {
         return usageError("check takes a data root");
 
     // The progress line rewrites itself in place, which only a terminal shows as meant.
-    const bool terminal = isatty(fileno(stderr)) != 0;
+    const bool terminal = examtrainer::standardErrorIsTerminal();
     if (terminal) {
         options.progress = [](const QString& testSet, int done, int total) {
             if (done % 10 == 0 || done == total)
@@ -115,6 +117,10 @@ int main(int argc, char* argv[]) {
         std::fputs(kUsage, stdout);
         return 0;
     }
+    if (command == QLatin1String("--version")) {
+        std::puts("examtrainer-bank " EXAMTRAINER_VERSION);
+        return 0;
+    }
     try {
         if (command == QLatin1String("build")) {
             if (args.size() != 3)
@@ -135,5 +141,5 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "examtrainer-bank: %s\n", error.what());
         return 1;
     }
-    return usageError("unknown command");
+    return usageError("unknown command '" + command.toStdString() + "'");
 }

@@ -46,7 +46,13 @@ void writeOne(const QString& path, const std::string& bytes) {
 
 } // namespace
 
-void writeFolder(const TreeFiles& files, const QString& target, const QStringList& markers) {
+void writeFilesInto(const TreeFiles& files, const QString& folder) {
+    for (const auto& [path, bytes] : files)
+        writeOne(folder + QLatin1Char('/') + hostRelative(path), bytes);
+}
+
+void replaceFolder(const QString& target, const QStringList& markers,
+                   const std::function<void(const QString& folder)>& fill) {
     const QFileInfo info(target);
     const QString absolute = info.absoluteFilePath();
     if (info.exists() && !info.isDir())
@@ -66,8 +72,7 @@ void writeFolder(const TreeFiles& files, const QString& target, const QStringLis
     QDir(building).removeRecursively();
     try {
         QDir().mkpath(building);
-        for (const auto& [path, bytes] : files)
-            writeOne(building + QLatin1Char('/') + hostRelative(path), bytes);
+        fill(building);
     } catch (...) {
         QDir(building).removeRecursively();
         throw;
@@ -84,6 +89,10 @@ void writeFolder(const TreeFiles& files, const QString& target, const QStringLis
         throw BankError(absolute.toStdString() + ": the new folder cannot be moved into place");
     }
     QDir(old).removeRecursively();
+}
+
+void writeFolder(const TreeFiles& files, const QString& target, const QStringList& markers) {
+    replaceFolder(target, markers, [&](const QString& folder) { writeFilesInto(files, folder); });
 }
 
 void writeTreeFiles(const TreeFiles& files, const QString& hostRoot) {

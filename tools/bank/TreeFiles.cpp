@@ -53,7 +53,10 @@ void writeFilesInto(const TreeFiles& files, const QString& folder) {
 
 void replaceFolder(const QString& target, const QStringList& markers,
                    const std::function<void(const QString& folder)>& fill) {
-    const QFileInfo info(target);
+    // A target reached through a link is replaced where it lies, and the link kept: moving the
+    // link aside and removing it recursively would empty the folder it points to.
+    const QFileInfo link(target);
+    const QFileInfo info(link.isSymLink() ? link.symLinkTarget() : target);
     const QString absolute = info.absoluteFilePath();
     if (info.exists() && !info.isDir())
         throw BankError(absolute.toStdString() + " exists and is not a folder");

@@ -196,8 +196,8 @@ private:
         }
         // Text after the answers makes a missing-word question: the answers fill the gap.
         GiftText shown = slice(text, 0, open);
-        const GiftText after = trimmed(slice(text, close + 1));
-        if (!after.empty()) {
+        const GiftText after = slice(text, close + 1);
+        if (!trimmed(after).empty()) {
             shown.insert(shown.end(), 5, GiftChar{QLatin1Char('_'), false, 0});
             shown.insert(shown.end(), after.begin(), after.end());
         }

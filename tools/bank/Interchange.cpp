@@ -132,9 +132,13 @@ QString categoryPath(const std::optional<QString>& area, const std::optional<QSt
 QStringList utf8Lines(const QByteArray& bytes, const QString& fileName) {
     QByteArray text = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
     text.replace("\r\n", "\n").replace('\r', '\n');
+    QList<QByteArray> split = text.split('\n');
+    // The line end of the last line starts no line of its own.
+    if (split.size() > 1 && split.last().isEmpty())
+        split.removeLast();
     QStringList lines;
     int number = 0;
-    for (const QByteArray& line : text.split('\n')) {
+    for (const QByteArray& line : split) {
         ++number;
         QStringDecoder decoder(QStringDecoder::Utf8);
         QString decoded = decoder.decode(line);

@@ -555,7 +555,10 @@ private slots:
                            ":20: question 4 \"Which are clouds?\": skipped: it has 5 answers",
                            ":28: question 5 \"Which letter?\": skipped: its ANSWER line names E, "
                            "which is none of its answers",
-                           "imported 2 questions", "; skipped 3"};
+                           "check: Refs/MetRef/Q1/Comments.txt (and 1 more like it): warning: The "
+                           "background text is empty.",
+                           "imported 2 questions",
+                           "; skipped 3"};
     }
     void aFileImportsAsABank() {
         QFETCH(QString, format);

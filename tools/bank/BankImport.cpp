@@ -332,8 +332,8 @@ bool sameFinding(const Finding& a, const Finding& b) {
     return a.file == b.file && a.severity == b.severity && a.message == b.message;
 }
 
-// The findings as report lines; a sentence found in many files is given once, with the first
-// file and how many more.
+// The findings as report lines, as check gives them but for the paths in the built tree; a
+// sentence found in many files is given once, with the first file and how many more.
 QStringList findingLines(const std::vector<Finding>& findings) {
     std::vector<std::pair<const Finding*, int>> groups;
     for (const Finding& finding : findings) {
@@ -351,7 +351,7 @@ QStringList findingLines(const std::vector<Finding>& findings) {
         const QString file =
             more == 0 ? finding->file
                       : QStringLiteral("%1 (and %2 more like it)").arg(finding->file).arg(more);
-        lines << QStringLiteral("%1: %2: %3")
+        lines << QStringLiteral("check: %1: %2: %3")
                      .arg(file,
                           QLatin1String(finding->severity == Severity::Error ? "error" : "warning"),
                           finding->message);

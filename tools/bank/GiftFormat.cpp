@@ -203,7 +203,8 @@ private:
         }
         q.text = textOf(shown, html);
         if (answerBlocks > 1)
-            throw Skip{QStringLiteral("it has more than one set of answers in braces")};
+            throw Skip{QStringLiteral("it has more than one set of answers in braces (is the "
+                                      "blank line before the next question missing?)")};
 
         GiftText answers = trimmed(slice(text, open + 1, close));
         const qsizetype general = find(answers, "####");

@@ -296,6 +296,20 @@ private slots:
         QVERIFY2(printed.contains(output), qPrintable(printed));
     }
 
+    void aTargetReachedThroughALinkIsReplacedWhereItLies() {
+        QTemporaryDir work;
+        const QString real = work.path() + "/real";
+        writeFolder({{"TestSets\\old.txt", "old"}}, real, {});
+        QVERIFY(QFile::link(real, work.path() + "/link"));
+        writeFolder({{"TestSets\\new.txt", "new"}}, work.path() + "/link", {"TestSets"});
+        QVERIFY(QFileInfo(work.path() + "/link").isSymLink());
+        QCOMPARE(folderContents(real),
+                 (std::map<QString, QByteArray>{{"TestSets/new.txt", "new"}}));
+        QCOMPARE(
+            QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+            QStringList({"link", "real"}));
+    }
+
     void theToolLeavesOtherFoldersAlone() {
         QTemporaryDir work;
         writeFile(work.path() + "/mine/letter.txt", "keep me");

@@ -116,6 +116,19 @@ public:
         return std::move(report_);
     }
 
+    CheckReport runQuestions(const std::string& bank, const std::vector<int16_t>& numbers) {
+        const DataRootOverride rootOverride(root_);
+        for (const int16_t number : numbers) {
+            const QuestionInfo& info = question(bank, number);
+            if (!info.exists)
+                report_.error(where(bankFilePath(bank, "\\Level\\Level", number)),
+                              QStringLiteral("The question has neither a level nor a points "
+                                             "file."));
+            checkQuestionFiles(bank, number);
+        }
+        return std::move(report_);
+    }
+
 private:
     // --- Places -----------------------------------------------------------------------------
 
@@ -878,13 +891,28 @@ private:
 
 } // namespace
 
-CheckReport checkTree(const QString& hostRoot, const CheckOptions& options) {
+namespace {
+
+void requireReadableFolder(const QString& hostRoot) {
     const QFileInfo root(hostRoot);
     if (!root.isDir())
         throw BankError(hostRoot.toStdString() + ": no such folder");
     if (!root.isReadable() || !root.isExecutable() || !QDir(hostRoot).exists())
         throw BankError(hostRoot.toStdString() + ": the folder cannot be read");
+}
+
+} // namespace
+
+CheckReport checkTree(const QString& hostRoot, const CheckOptions& options) {
+    requireReadableFolder(hostRoot);
     return TreeChecker(hostRoot, options).run();
+}
+
+CheckReport checkQuestions(const QString& hostRoot, const std::string& bank,
+                           const std::vector<int16_t>& numbers) {
+    requireReadableFolder(hostRoot);
+    const CheckOptions options;
+    return TreeChecker(hostRoot, options).runQuestions(bank, numbers);
 }
 
 } // namespace examtrainer::bank

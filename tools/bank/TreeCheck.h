@@ -5,6 +5,8 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace examtrainer::bank {
 
@@ -24,5 +26,12 @@ struct CheckOptions {
 //
 // Throws BankError when hostRoot is not a folder that can be read.
 CheckReport checkTree(const QString& hostRoot, const CheckOptions& options = {});
+
+// Checks questions of one bank of the tree at hostRoot as though a test set linked them: their
+// level and points, texts, reference files and figures. Draws nothing and only reads.
+//
+// Throws BankError when hostRoot is not a folder that can be read.
+CheckReport checkQuestions(const QString& hostRoot, const std::string& bank,
+                           const std::vector<int16_t>& numbers);
 
 } // namespace examtrainer::bank

@@ -46,8 +46,17 @@ void writeOne(const QString& path, const std::string& bytes) {
 
 } // namespace
 
-void writeFolder(const TreeFiles& files, const QString& target, const QStringList& markers) {
-    const QFileInfo info(target);
+void writeFilesInto(const TreeFiles& files, const QString& folder) {
+    for (const auto& [path, bytes] : files)
+        writeOne(folder + QLatin1Char('/') + hostRelative(path), bytes);
+}
+
+void replaceFolder(const QString& target, const QStringList& markers,
+                   const std::function<void(const QString& folder)>& fill) {
+    // A target reached through a link is replaced where it lies, and the link kept: moving the
+    // link aside and removing it recursively would empty the folder it points to.
+    const QFileInfo link(target);
+    const QFileInfo info(link.isSymLink() ? link.symLinkTarget() : target);
     const QString absolute = info.absoluteFilePath();
     if (info.exists() && !info.isDir())
         throw BankError(absolute.toStdString() + " exists and is not a folder");
@@ -66,8 +75,7 @@ void writeFolder(const TreeFiles& files, const QString& target, const QStringLis
     QDir(building).removeRecursively();
     try {
         QDir().mkpath(building);
-        for (const auto& [path, bytes] : files)
-            writeOne(building + QLatin1Char('/') + hostRelative(path), bytes);
+        fill(building);
     } catch (...) {
         QDir(building).removeRecursively();
         throw;
@@ -84,6 +92,10 @@ void writeFolder(const TreeFiles& files, const QString& target, const QStringLis
         throw BankError(absolute.toStdString() + ": the new folder cannot be moved into place");
     }
     QDir(old).removeRecursively();
+}
+
+void writeFolder(const TreeFiles& files, const QString& target, const QStringList& markers) {
+    replaceFolder(target, markers, [&](const QString& folder) { writeFilesInto(files, folder); });
 }
 
 void writeTreeFiles(const TreeFiles& files, const QString& hostRoot) {

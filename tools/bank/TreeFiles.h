@@ -16,6 +16,17 @@ using TreeFiles = std::map<std::string, std::string>;
 // where, for a name that would leave the data root or that Windows cannot hold.
 const std::string& checkedName(const std::string& name, const std::string& where);
 
+// Writes every file below folder, making the folders they need.
+void writeFilesInto(const TreeFiles& files, const QString& folder);
+
+// Replaces the folder target with the one that fill writes into the empty folder it is handed,
+// beside target; only once fill has returned is it moved into place, and the old folder with
+// it out of the way. A fill that throws leaves target as it was. A non-empty target that holds
+// none of the marker names is refused, so that a slip of the command line cannot replace an
+// unrelated folder.
+void replaceFolder(const QString& target, const QStringList& markers,
+                   const std::function<void(const QString& folder)>& fill);
+
 // Writes the files as the folder target, replacing what was there. The folder is written beside
 // it first and only then moved into place. A non-empty target that holds none of the marker
 // names is refused, so that a slip of the command line cannot replace an unrelated folder.

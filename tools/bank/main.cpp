@@ -1,4 +1,6 @@
 #include "BankError.h"
+#include "BankExport.h"
+#include "BankImport.h"
 #include "SourceJson.h"
 #include "TreeBuilder.h"
 #include "TreeCheck.h"
@@ -33,6 +35,19 @@ const char* const kUsage =
     "                           standard error, --json gives one JSON document instead; exit\n"
     "                           status 0 when nothing is found, 1 when anything is, 2 when\n"
     "                           the tree cannot be read; the tree itself is only read\n"
+    "  import FORMAT FILE SOURCE --bank NAME [--points N] [--level LEVEL] [--replace]\n"
+    "                           add the questions of a question file of a learning platform\n"
+    "                           (FORMAT moodle, gift or aiken) to the readable source folder\n"
+    "                           SOURCE as the bank NAME, numbered in file order from 1; a\n"
+    "                           question a bank cannot hold is skipped with a line saying why;\n"
+    "                           --points (1) and --level (High, Medium or Low) stand in for\n"
+    "                           what the file does not give; --replace replaces a bank of that\n"
+    "                           name; the bank is checked as though a test linked it, and the\n"
+    "                           source is written only when the check finds no error\n"
+    "  export-as FORMAT SOURCE --bank NAME FILE\n"
+    "                           write the bank NAME of the source folder SOURCE into FILE as\n"
+    "                           Moodle XML, GIFT or Aiken (FORMAT moodle, gift or aiken), with\n"
+    "                           its figures where the format holds pictures\n"
     "  --help                   show this text\n"
     "  --version                show the version\n"
     "\n"
@@ -105,6 +120,112 @@ int check(const QStringList& args) {
     return report.exitStatus();
 }
 
+// The arguments of import and export-as: the options wherever they stand, the rest in order.
+struct InterchangeArguments {
+    QStringList positional;
+    std::optional<QString> bank;
+    std::optional<QString> points;
+    std::optional<QString> level;
+    bool replace = false;
+};
+
+// Nothing, with the usage error already reported, when the arguments do not fit the command.
+std::optional<InterchangeArguments> interchangeArguments(const QString& command,
+                                                         const QStringList& args,
+                                                         const QStringList& options, int& status) {
+    const std::string name = command.toStdString();
+    InterchangeArguments parsed;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (arg == QLatin1String("--replace") && options.contains(arg)) {
+            parsed.replace = true;
+        } else if (options.contains(arg)) {
+            if (i + 1 >= args.size()) {
+                status = usageError(name + ": " + arg.toStdString() + " takes a value");
+                return std::nullopt;
+            }
+            const QString value = args[++i];
+            (arg == QLatin1String("--bank")     ? parsed.bank
+             : arg == QLatin1String("--points") ? parsed.points
+                                                : parsed.level) = value;
+        } else if (arg.startsWith(QLatin1String("--"))) {
+            status = usageError(name + ": unknown option '" + arg.toStdString() + "'");
+            return std::nullopt;
+        } else {
+            parsed.positional << arg;
+        }
+    }
+    if (!parsed.bank) {
+        status = usageError(name + " needs --bank NAME");
+        return std::nullopt;
+    }
+    if (!parsed.positional.isEmpty() && !interchangeFormatNamed(parsed.positional.first())) {
+        status = usageError(name + ": unknown format '" + parsed.positional.first().toStdString() +
+                            "'; give moodle, gift or aiken");
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+void printLines(const QStringList& lines) {
+    for (const QString& line : lines)
+        std::printf("%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+int importCommand(const QStringList& args) {
+    int status = 0;
+    const std::optional<InterchangeArguments> parsed = interchangeArguments(
+        QStringLiteral("import"), args, {"--bank", "--points", "--level", "--replace"}, status);
+    if (!parsed)
+        return status;
+    if (parsed->positional.size() != 3)
+        return usageError("import takes a format, a file and a source folder");
+    ImportRequest request;
+    request.format = *interchangeFormatNamed(parsed->positional[0]);
+    request.file = parsed->positional[1];
+    request.source = parsed->positional[2];
+    request.bank = *parsed->bank;
+    request.replace = parsed->replace;
+    if (parsed->points) {
+        const std::optional<QString> points = pointsText(*parsed->points);
+        if (!points)
+            return usageError("import: --points takes a whole number from 1 to 32767");
+        request.points = *points;
+    }
+    if (parsed->level) {
+        request.level = levelNamed(*parsed->level);
+        if (!request.level)
+            return usageError("import: --level takes High, Medium or Low");
+    }
+    ImportOutcome outcome;
+    try {
+        outcome = importBank(request);
+    } catch (const ImportUsageError& error) {
+        return usageError(std::string("import: ") + error.what());
+    }
+    printLines(outcome.lines);
+    return outcome.written ? 0 : 1;
+}
+
+int exportAsCommand(const QStringList& args) {
+    int status = 0;
+    const std::optional<InterchangeArguments> parsed =
+        interchangeArguments(QStringLiteral("export-as"), args, {"--bank"}, status);
+    if (!parsed)
+        return status;
+    if (parsed->positional.size() != 3)
+        return usageError("export-as takes a format, a source folder and a file");
+    ExportRequest request;
+    request.format = *interchangeFormatNamed(parsed->positional[0]);
+    request.source = parsed->positional[1];
+    request.file = parsed->positional[2];
+    request.bank = *parsed->bank;
+    const ExportOutcome outcome = exportBank(request);
+    printLines(outcome.lines);
+    return outcome.written ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -130,6 +251,10 @@ int main(int argc, char* argv[]) {
         }
         if (command == QLatin1String("check"))
             return check(args.mid(1));
+        if (command == QLatin1String("import"))
+            return importCommand(args.mid(1));
+        if (command == QLatin1String("export-as"))
+            return exportAsCommand(args.mid(1));
         if (command == QLatin1String("export")) {
             if (args.size() != 3)
                 return usageError("export takes a data root and a source folder");

@@ -1,0 +1,998 @@
+#include "BankImport.h"
+#include "HtmlText.h"
+#include "SourceJson.h"
+#include "TreeBuilder.h"
+#include "TreeFiles.h"
+#include "app/WindowRegistry.h"
+#include "catalogue/TestSelectionDialog.h"
+#include "exam/ExamWindow.h"
+#include "platform/RandomSource.h"
+#include "results/FinishConfirmDialog.h"
+#include "review/FigureWindow.h"
+#include "support/DataTree.h"
+#include "support/RecordingMessages.h"
+#include "support/RecordingPictures.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+using namespace examtrainer;
+using namespace examtrainer::bank;
+using examtrainer::testing::jpegPicture;
+
+namespace {
+
+std::map<QString, QByteArray> folderContents(const QString& folder) {
+    std::map<QString, QByteArray> contents;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        contents[QDir(folder).relativeFilePath(path)] = file.readAll();
+    }
+    return contents;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+// JSON written with single quotes, which read better inside C++ strings.
+QByteArray j(const char* text) {
+    return QByteArray(text).replace('\'', '"');
+}
+
+QJsonArray questionsOf(const QString& bankFile) {
+    return QJsonDocument::fromJson(readFile(bankFile)).object().value("questions").toArray();
+}
+
+// A picture half transparent at its left, as drawing programs save diagrams.
+QByteArray pngPicture() {
+    QImage image(40, 30, QImage::Format_ARGB32);
+    image.fill(qRgba(0, 0, 128, 255));
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 10; ++x)
+            image.setPixel(x, y, qRgba(0, 0, 0, 0));
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A JPEG as cameras write it: an Exif segment where a JFIF file has its JFIF segment.
+QByteArray exifPicture() {
+    const QByteArray jfif = QByteArray::fromStdString(jpegPicture(24, 16));
+    const int app0Length =
+        (static_cast<unsigned char>(jfif[4]) << 8) | static_cast<unsigned char>(jfif[5]);
+    const QByteArray exif("\xFF\xE1\x00\x0E"
+                          "Exif\x00\x00MM\x00\x2A\x00\x00",
+                          16);
+    return jfif.left(2) + exif + jfif.mid(4 + app0Length);
+}
+
+const QByteArray kJfifStart("\xFF\xD8\xFF\xE0", 4);
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run tool(const QStringList& arguments) {
+    QProcess process;
+    process.start(EXAMTRAINER_BANK_TOOL, arguments);
+    process.waitForFinished(120000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+// A Moodle export of our own, shaped like the platform's: a category with a description, HTML
+// with entities and inline styles, pictures referred to by @@PLUGINFILE@@, feedback of every
+// kind, and the questions a bank cannot hold.
+QByteArray moodleFile() {
+    QByteArray xml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<quiz>
+<!-- question: 0  -->
+  <question type="category">
+    <category>
+      <text>$course$/top/Meteorology/Clouds &amp; fog</text>
+    </category>
+    <info format="moodle_auto_format">
+      <text>Questions on clouds</text>
+    </info>
+    <idnumber></idnumber>
+  </question>
+<!-- question: 101  -->
+  <question type="multichoice">
+    <name>
+      <text>Fog types</text>
+    </name>
+    <questiontext format="html">
+      <text><![CDATA[<p dir="ltr" style="text-align: left;">Which fog forms when moist air&nbsp;moves over a <strong>colder</strong>
+ surface?</p><p>See the chart:<br><img src="@@PLUGINFILE@@/fog%20chart.png" alt="chart" width="40" height="30" class="img-fluid"></p>]]></text>
+      <file name="fog chart.png" path="/" encoding="base64">PNG</file>
+    </questiontext>
+    <generalfeedback format="html">
+      <text><![CDATA[<p>Advection fog: warm, moist air &amp; a cold surface.</p><p>Radiation fog forms on clear nights, wind &lt;5&nbsp;kt.</p>]]></text>
+    </generalfeedback>
+    <defaultgrade>2.0000000</defaultgrade>
+    <penalty>0.3333333</penalty>
+    <hidden>0</hidden>
+    <idnumber></idnumber>
+    <single>true</single>
+    <shuffleanswers>true</shuffleanswers>
+    <answernumbering>abc</answernumbering>
+    <showstandardinstruction>0</showstandardinstruction>
+    <correctfeedback format="html">
+      <text>Your answer is correct.</text>
+    </correctfeedback>
+    <answer fraction="0" format="html">
+      <text><![CDATA[<p>Radiation fog</p>]]></text>
+      <feedback format="html">
+        <text></text>
+      </feedback>
+    </answer>
+    <answer fraction="100" format="html">
+      <text><![CDATA[<p>Advection fog</p>]]></text>
+      <feedback format="html">
+        <text></text>
+      </feedback>
+    </answer>
+    <answer fraction="-33.33333" format="html">
+      <text>Steam fog</text>
+      <feedback format="html">
+        <text></text>
+      </feedback>
+    </answer>
+    <answer fraction="0" format="html">
+      <text>Frontal fog</text>
+      <feedback format="html">
+        <text></text>
+      </feedback>
+    </answer>
+    <tags>
+      <tag><text>High</text>
+</tag>
+      <tag><text>PPL</text>
+</tag>
+    </tags>
+  </question>
+<!-- question: 102  -->
+  <question type="multichoice">
+    <name>
+      <text>Cumulus</text>
+    </name>
+    <questiontext format="html">
+      <text><![CDATA[<p>Which cloud is this?</p><p><img src="@@PLUGINFILE@@/cumulus.jpg"></p>]]></text>
+      <file name="cumulus.jpg" path="/" encoding="base64">JPEG</file>
+    </questiontext>
+    <generalfeedback format="html">
+      <text><![CDATA[<p>&ldquo;Fair-weather&rdquo; cumulus; pilots call them "cotton balls".</p>]]></text>
+      <file name="tops.jpeg" path="/" encoding="base64">EXIF</file>
+    </generalfeedback>
+    <defaultgrade>1.0000000</defaultgrade>
+    <single>true</single>
+    <answer fraction="100" format="html">
+      <text>Cumulus humilis</text>
+      <feedback format="html">
+        <text>Yes: flat bases, little vertical extent.</text>
+      </feedback>
+    </answer>
+    <answer fraction="0" format="html">
+      <text>Cumulonimbus</text>
+    </answer>
+    <answer fraction="0" format="plain_text">
+      <text>Stratus &amp;amp; co</text>
+    </answer>
+    <tags>
+      <tag><text>low</text></tag>
+    </tags>
+  </question>
+  <question type="truefalse">
+    <name><text>Fog is a cloud</text></name>
+    <questiontext format="html"><text>Fog is a cloud on the ground.</text></questiontext>
+    <answer fraction="100"><text>true</text></answer>
+    <answer fraction="0"><text>false</text></answer>
+  </question>
+  <question type="multichoice">
+    <name><text>Two clouds</text></name>
+    <questiontext format="html"><text>Which are low clouds?</text></questiontext>
+    <single>false</single>
+    <answer fraction="50"><text>Stratus</text></answer>
+    <answer fraction="50"><text>Stratocumulus</text></answer>
+    <answer fraction="0"><text>Cirrus</text></answer>
+  </question>
+  <question type="multichoice">
+    <name><text>Five answers</text></name>
+    <questiontext format="html"><text>Which is a high cloud?</text></questiontext>
+    <single>true</single>
+    <answer fraction="100"><text>Cirrus</text></answer>
+    <answer fraction="0"><text>Stratus</text></answer>
+    <answer fraction="0"><text>Cumulus</text></answer>
+    <answer fraction="0"><text>Nimbostratus</text></answer>
+    <answer fraction="0"><text>Altostratus</text></answer>
+  </question>
+  <question type="multichoice">
+    <name><text>Veering</text></name>
+    <questiontext format="html"><text><![CDATA[Wind 270&deg; &rarr; 300&deg; is called?]]></text></questiontext>
+    <single>true</single>
+    <answer fraction="100"><text>Veering</text></answer>
+    <answer fraction="0"><text>Backing</text></answer>
+    <answer fraction="0"><text>Gusting</text></answer>
+  </question>
+  <question type="multichoice">
+    <name><text>Half points</text></name>
+    <questiontext format="html"><text>What is a METAR?</text></questiontext>
+    <defaultgrade>1.5000000</defaultgrade>
+    <single>true</single>
+    <answer fraction="100"><text>A routine report</text></answer>
+    <answer fraction="0"><text>A forecast</text></answer>
+    <answer fraction="0"><text>A warning</text></answer>
+  </question>
+  <question type="category">
+    <category><text>$course$/Default for PPL</text></category>
+  </question>
+  <question type="multichoice">
+    <name><text>Rule of thumb</text></name>
+    <questiontext format="moodle_auto_format"><text>1 in 60:
+how many degrees is 1 NM off track after 60 NM?</text></questiontext>
+    <single>1</single>
+    <answer fraction="0"><text>6</text></answer>
+    <answer fraction="0"><text>60</text></answer>
+    <answer fraction="100"><text>1</text></answer>
+    <tags><tag><text>Navigation</text></tag></tags>
+  </question>
+</quiz>
+)";
+    return xml.replace("PNG<", pngPicture().toBase64() + "<")
+        .replace("JPEG<", QByteArray::fromStdString(jpegPicture()).toBase64() + "<")
+        .replace("EXIF<", exifPicture().toBase64() + "<");
+}
+
+const QByteArray kGiftFile = R"(// Exported from the course "PPL radio"; UTF-8
+$CATEGORY: $course$/top/Radio/Phonetic alphabet/Low
+
+::Spelling G::How is the letter 'G' spoken? {
+	~George#That is the old alphabet.
+	~Gamma
+	=Golf
+	~Gulf
+	####The ICAO alphabet\: Alfa, Bravo, Charlie ... Golf.
+}
+
+::Guard::[html]Which frequency is &quot;guard&quot;?<br>Answer in MHz. {
+=121.5 MHz
+~%-50%123.45 MHz
+~118.0 MHz
+}
+
+$CATEGORY: $course$/top/Radio/Standard words/High
+
+::Escapes::What does \= mean in \{x\} \~ y\#z\: 1\\2?\nSecond line: été, 5 € {
+=a \~ tilde
+~b \= equals
+~c \# hash
+~d \{ \} braces
+}
+
+The ICAO word for 9 is {=niner ~nine ~nein} in radiotelephony.
+
+::Wilco::Wilco means yes. {F}
+
+::Spell::Spell G. {=Golf =golf}
+
+::Match::Match them. {=A -> Alfa =B -> Bravo =C -> Charlie}
+
+::Count::How many letters? {#26:0}
+
+::Explain::Explain the alphabet. {}
+
+An introduction with no answers.
+
+::Two::Which two are letters? {~%50%Alfa ~%50%Bravo ~Nine}
+
+::Five::Which? {=a ~b ~c ~d ~e}
+)";
+
+const QByteArray kAikenFile = R"(Which cloud brings thunderstorms?
+A. Cumulonimbus
+B. Stratus
+C. Cirrus
+D. Altostratus
+ANSWER: A
+
+What is the QNH
+of an airfield?
+A) The pressure reduced to mean sea level by the ISA
+B) The pressure at the airfield
+C) 1013.25 hPa
+ANSWER: A
+
+Is fog a cloud?
+A. Yes
+B. No
+ANSWER: A
+
+Which are clouds?
+A. a
+B. b
+C. c
+D. d
+E. e
+ANSWER: A
+
+Which letter?
+A. x
+B. y
+C. z
+ANSWER: E
+)";
+
+// A readable source of one category whose test links count questions of bank B, for the
+// trainer or for a replacement to break.
+void linkedSource(const QString& folder, const QString& bank, int count) {
+    QJsonArray links;
+    for (int n = 1; n <= count; ++n)
+        links.append(QJsonArray{n, bank, n, 0});
+    const QJsonObject test{{"name", "Mock"},
+                           {"settings", QJsonArray{"T", "0", "0", "100", "1", "75"}},
+                           {"links", links}};
+    const QJsonObject catalogue{
+        {"categories", QJsonArray{QJsonObject{{"name", "Cat"}, {"tests", QJsonArray{test}}}}}};
+    writeFile(folder + "/catalogue.json", QJsonDocument(catalogue).toJson());
+}
+
+// A file of count one-point Low questions in the format: question n reads "Question n" and
+// has the background "Background n"; Moodle questions show a picture.
+QByteArray generatedFile(const QString& format, int count) {
+    QByteArray out;
+    if (format == "moodle") {
+        out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n";
+        const QByteArray picture = pngPicture().toBase64();
+        for (int n = 1; n <= count; ++n) {
+            const QByteArray k = QByteArray::number(n);
+            out += "<question type=\"multichoice\"><name><text>Q" + k +
+                   "</text></name><questiontext format=\"html\"><text><![CDATA[<p>Question " + k +
+                   "</p><p><img src=\"@@PLUGINFILE@@/chart.png\"></p>]]></text><file "
+                   "name=\"chart.png\" path=\"/\" encoding=\"base64\">" +
+                   picture +
+                   "</file></questiontext><generalfeedback format=\"html\"><text>Background " + k +
+                   "</text></generalfeedback><defaultgrade>1</defaultgrade><single>true</single>"
+                   "<answer fraction=\"100\"><text>Right " +
+                   k +
+                   "</text></answer><answer fraction=\"0\"><text>Wrong</text></answer><answer "
+                   "fraction=\"0\"><text>Wrong too</text></answer><answer "
+                   "fraction=\"0\"><text>Wrong as well</text></answer><tags><tag><text>Low</text>"
+                   "</tag></tags></question>\n";
+        }
+        return out + "</quiz>\n";
+    }
+    if (format == "gift") {
+        out = "$CATEGORY: $course$/top/Mock/Low\n\n";
+        for (int n = 1; n <= count; ++n) {
+            const QByteArray k = QByteArray::number(n);
+            out += "::Q" + k + "::Question " + k + " {\n=Right " + k +
+                   "\n~Wrong\n~Wrong too\n~Wrong as well\n####Background " + k + "\n}\n\n";
+        }
+        return out;
+    }
+    for (int n = 1; n <= count; ++n) {
+        const QByteArray k = QByteArray::number(n);
+        out += "Question " + k + "\nA. Right " + k +
+               "\nB. Wrong\nC. Wrong too\nD. Wrong as well\nANSWER: A\n\n";
+    }
+    return out;
+}
+
+template <typename T = QWidget> T* child(QWidget* window, const QString& name) {
+    T* widget = window->findChild<T*>(name);
+    if (!widget)
+        qFatal("no control %s", qPrintable(name));
+    return widget;
+}
+
+void click(QWidget* window, const QString& name) {
+    QTest::mouseClick(child(window, name), Qt::LeftButton);
+}
+
+} // namespace
+
+class InterchangeTest : public QObject {
+    Q_OBJECT
+private slots:
+    void htmlIsReducedToPlainText_data() {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("entities") << "a &amp; b &lt;c&gt; &quot;d&quot; &eacute;&#233;&#xE9; &euro;"
+                                  << "a & b <c> \"d\" ééé €";
+        QTest::newRow("unknown entity and lone ampersand") << "R&D &bogus; x"
+                                                           << "R&D &bogus; x";
+        QTest::newRow("paragraphs and breaks") << "<p>one</p><p>two<br>three</p><div>four</div>"
+                                               << "one\ntwo\nthree\nfour";
+        QTest::newRow("a blank line between paragraphs") << "<p>one</p><p>&nbsp;</p><p>two</p>"
+                                                         << "one\n\ntwo";
+        QTest::newRow("two breaks") << "one<br><br />two"
+                                    << "one\n\ntwo";
+        QTest::newRow("white space folds") << "  a \n\t b  <b> c </b>  "
+                                           << "a b c";
+        QTest::newRow("hard blanks do not fold") << "a&nbsp;&nbsp; b"
+                                                 << "a   b";
+        QTest::newRow("comments, scripts and styles")
+            << "a<!-- <p>x</p> --><script>var p = '<p>';</script><style>p{}</style>b"
+            << "ab";
+        QTest::newRow("a less-than that is no tag") << "3 < 5 and 2<3"
+                                                    << "3 < 5 and 2<3";
+        QTest::newRow("list items") << "<ul><li>one</li><li>two</li></ul>"
+                                    << "one\ntwo";
+        QTest::newRow("quoted attribute with >") << "<img alt=\"a > b\" src=\"x.png\">c"
+                                                 << "c";
+        QTest::newRow("invisible characters") << "a&shy;b\u200Bc"
+                                              << "abc";
+    }
+    void htmlIsReducedToPlainText() {
+        QFETCH(QString, html);
+        QFETCH(QString, text);
+        QCOMPARE(plainFromHtml(html).text, text);
+    }
+
+    void plainTextSurvivesHtml_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("markup characters") << "if a < b && c > d: \"q\" 'a'";
+        QTest::newRow("blanks") << "two  blanks,   three, and\n  indented";
+        QTest::newRow("blank lines") << "one\n\n\ntwo";
+        QTest::newRow("entity-like text") << "&amp; stays &amp;";
+    }
+    void plainTextSurvivesHtml() {
+        QFETCH(QString, text);
+        QCOMPARE(plainFromHtml(htmlFromPlain(text)).text, text);
+        QCOMPARE(plainFromHtml("<img src=\"a.png\"><p>" + htmlFromPlain(text) + "</p>").images,
+                 QStringList{"a.png"});
+    }
+
+    // Importing.
+
+    void aFileImportsAsABank_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QByteArray>("questions");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("moodle")
+            << "moodle" << moodleFile() << QStringList{"--level", "medium"}
+            << j("[{'number': 1, 'level': 'High', 'points': '2', 'question': 'Which fog forms "
+                 "when moist air moves over a colder surface?\\r\\nSee the chart:', 'answers': "
+                 "['Radiation fog', 'Advection fog', 'Steam fog', 'Frontal fog'], 'key': 'b', "
+                 "'area': 'Clouds & fog', 'comments': 'Advection fog: warm, moist air & a cold "
+                 "surface.\\r\\nRadiation fog forms on clear nights, wind <5 kt.', 'figures': "
+                 "['fog chart']},"
+                 " {'number': 2, 'level': 'Low', 'points': '1', 'question': 'Which cloud is "
+                 "this?', 'answers': ['Cumulus humilis', 'Cumulonimbus', 'Stratus &amp; co'], "
+                 "'key': 'a', 'area': 'Clouds & fog', 'comments': '\u201CFair-weather\u201D "
+                 "cumulus; pilots call them \u201Ccotton balls\u201D.', 'figures': ['cumulus'], "
+                 "'answerFigures': ['tops']},"
+                 " {'number': 3, 'level': 'Medium', 'points': '1', 'question': '1 in "
+                 "60:\\r\\nhow many degrees is 1 NM off track after 60 NM?', 'answers': ['6', "
+                 "'60', '1'], 'key': 'c', 'area': 'Navigation', 'comments': ''}]")
+            << QStringList{
+                   ":69: question 2 \"Cumulus\": left out: the feedback of its answers",
+                   ":99: question 3 \"Fog is a cloud\": skipped: it is a true/false question; "
+                   "only single-answer multiple choice is taken",
+                   ":105: question 4 \"Two clouds\": skipped: it lets the candidate choose more "
+                   "than one answer",
+                   ":113: question 5 \"Five answers\": skipped: it has 5 answers; a bank question "
+                   "has three or four",
+                   ":123: question 6 \"Veering\": skipped: its question text holds the character "
+                   "\"\u2192\" (U+2192), which Windows-1252 cannot store",
+                   ":131: question 7 \"Half points\": skipped: it gives 1.5000000 points",
+                   "imported 3 questions into bank \"Met\"",
+                   "; skipped 5"};
+        QTest::newRow("gift")
+            << "gift" << kGiftFile << QStringList{"--points", "2", "--level", "Medium"}
+            << j("[{'number': 1, 'level': 'Low', 'points': '2', 'question': 'How is the letter "
+                 "\\u0027G\\u0027 spoken?', 'answers': ['George', 'Gamma', 'Golf', 'Gulf'], 'key': "
+                 "'c', "
+                 "'area': 'Phonetic alphabet', 'comments': 'The ICAO alphabet: Alfa, Bravo, "
+                 "Charlie ... Golf.'},"
+                 " {'number': 2, 'level': 'Low', 'points': '2', 'question': 'Which frequency is "
+                 "\\'guard\\'?\\r\\nAnswer in MHz.', 'answers': ['121.5 MHz', '123.45 MHz', "
+                 "'118.0 MHz'], 'key': 'a', 'area': 'Phonetic alphabet', 'comments': ''},"
+                 " {'number': 3, 'level': 'High', 'points': '2', 'question': 'What does = mean "
+                 "in {x} ~ y#z: 1\\\\2?\\r\\nSecond line: été, 5 €', 'answers': ['a ~ tilde', "
+                 "'b = equals', 'c # hash', 'd { } braces'], 'key': 'a', 'area': 'Standard "
+                 "words', 'comments': ''},"
+                 " {'number': 4, 'level': 'High', 'points': '2', 'question': 'The ICAO word for "
+                 "9 is _____ in radiotelephony.', 'answers': ['niner', 'nine', 'nein'], 'key': "
+                 "'a', 'area': 'Standard words', 'comments': ''}]")
+            << QStringList{":4: question 1 \"Spelling G\": left out: the feedback of its answers",
+                           ":29: question 5 \"Wilco\": skipped: it is a true/false question",
+                           ":31: question 6 \"Spell\": skipped: it is a short-answer question",
+                           ":33: question 7 \"Match\": skipped: it is a matching question",
+                           ":35: question 8 \"Count\": skipped: it is a numerical question",
+                           ":37: question 9 \"Explain\": skipped: it is an essay question",
+                           ":39: question 10 \"An introduction with no answers.\": skipped: it "
+                           "has no answers in braces",
+                           ":41: question 11 \"Two\": skipped: 2 answers give marks",
+                           ":43: question 12 \"Five\": skipped: it has 5 answers",
+                           "imported 4 questions",
+                           "; skipped 8"};
+        QTest::newRow("aiken")
+            << "aiken" << kAikenFile << QStringList{"--level", "Low"}
+            << j("[{'number': 1, 'level': 'Low', 'points': '1', 'question': 'Which cloud brings "
+                 "thunderstorms?', 'answers': ['Cumulonimbus', 'Stratus', 'Cirrus', "
+                 "'Altostratus'], 'key': 'a', 'comments': ''},"
+                 " {'number': 2, 'level': 'Low', 'points': '1', 'question': 'What is the "
+                 "QNH\\r\\nof an airfield?', 'answers': ['The pressure reduced to mean sea level "
+                 "by the ISA', 'The pressure at the airfield', '1013.25 hPa'], 'key': 'a', "
+                 "'comments': ''}]")
+            << QStringList{":15: question 3 \"Is fog a cloud?\": skipped: it has 2 answers",
+                           ":20: question 4 \"Which are clouds?\": skipped: it has 5 answers",
+                           ":28: question 5 \"Which letter?\": skipped: its ANSWER line names E, "
+                           "which is none of its answers",
+                           "check: Refs/MetRef/Q1/Comments.txt (and 1 more like it): warning: The "
+                           "background text is empty.",
+                           "imported 2 questions",
+                           "; skipped 3"};
+    }
+    void aFileImportsAsABank() {
+        QFETCH(QString, format);
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, options);
+        QFETCH(QByteArray, questions);
+        QFETCH(QStringList, lines);
+        QTemporaryDir work;
+        const QString input = work.filePath("bank." + format);
+        writeFile(input, file);
+        const QString source = work.filePath("source");
+        const Run run =
+            tool(QStringList{"import", format, input, source, "--bank", "Met"} + options);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+        QCOMPARE(run.err, QString());
+        const QStringList printed = run.out.split('\n', Qt::SkipEmptyParts);
+        for (const QString& line : lines) {
+            QVERIFY2(std::any_of(printed.begin(), printed.end(),
+                                 [&](const QString& p) { return p.contains(line); }),
+                     qPrintable(line + "\nnot in\n" + run.out));
+        }
+        const QJsonArray expected = QJsonDocument::fromJson(questions).array();
+        QVERIFY(!expected.isEmpty());
+        const QJsonArray imported = questionsOf(source + "/banks/Met.json");
+        QCOMPARE(imported.size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i)
+            QCOMPARE(QJsonDocument(imported[i].toObject()).toJson(QJsonDocument::Compact),
+                     QJsonDocument(expected[i].toObject()).toJson(QJsonDocument::Compact));
+    }
+
+    void picturesAreStoredAsTheFigureStoreNeedsThem() {
+        QTemporaryDir work;
+        writeFile(work.filePath("met.xml"), moodleFile());
+        ImportRequest request;
+        request.file = work.filePath("met.xml");
+        request.source = work.filePath("source");
+        request.bank = "Met";
+        request.level = "Medium";
+        QVERIFY(importBank(request).written);
+        const auto figures = folderContents(request.source + "/figures");
+        QCOMPARE(figures.size(), std::size_t(3));
+
+        // A JFIF picture keeps its bytes.
+        QCOMPARE(figures.at("cumulus.jpg"), QByteArray::fromStdString(jpegPicture()));
+        // An Exif one keeps them too, behind the segment the store's mask stands for.
+        const QByteArray exif = exifPicture();
+        const QByteArray tops = figures.at("tops.jpg");
+        QVERIFY(tops.startsWith(kJfifStart));
+        QCOMPARE(tops.mid(20), exif.mid(2));
+        QCOMPARE(QImage::fromData(tops).size(), QSize(24, 16));
+        // A PNG becomes a JPEG, its transparent part white rather than black.
+        const QByteArray chart = figures.at("fog chart.jpg");
+        QVERIFY(chart.startsWith(kJfifStart));
+        const QImage image = QImage::fromData(chart, "JPEG");
+        QCOMPARE(image.size(), QSize(40, 30));
+        QVERIFY(qGray(image.pixel(2, 15)) > 240);
+        QVERIFY(qBlue(image.pixel(30, 15)) > 100 && qRed(image.pixel(30, 15)) < 40);
+
+        // The built tree masks them all, and the check finds nothing wrong with the new bank.
+        const QString tree = work.filePath("tree");
+        writeTreeFiles(buildTreeFiles(readSource(request.source)), tree);
+        QCOMPARE(readFile(tree + "/FigFiles/fog chart.jpg"), "aaaa" + chart.mid(4));
+        const Run check = tool({"check", tree});
+        QCOMPARE(check.out, QString());
+    }
+
+    void aPictureUsedTwiceIsStoredOnceAndNamesDoNotClash() {
+        QTemporaryDir work;
+        const QString source = work.filePath("source");
+        writeFolder(
+            {{"catalogue.json", "{\"categories\": []}"}, {"figures/chart.jpg", jpegPicture(8, 8)}},
+            source, {});
+        // Two questions show the same new picture, under the name an older, different
+        // picture of the source has.
+        QByteArray file = generatedFile("moodle", 2);
+        writeFile(work.filePath("two.xml"), file);
+        ImportRequest request;
+        request.file = work.filePath("two.xml");
+        request.source = source;
+        request.bank = "Two";
+        QVERIFY(importBank(request).written);
+        const auto figures = folderContents(source + "/figures");
+        QCOMPARE(figures.size(), std::size_t(2));
+        QCOMPARE(figures.at("chart.jpg"), QByteArray::fromStdString(jpegPicture(8, 8)));
+        const QJsonArray questions = questionsOf(source + "/banks/Two.json");
+        for (const QJsonValue& q : questions)
+            QCOMPARE(q.toObject().value("figures").toArray(), QJsonArray{"chart-2"});
+    }
+
+    // Round trips.
+
+    void roundTripsKeepEveryFieldTheFormatCarries_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QStringList>("carried");
+        QTest::addColumn<int>("skipped");
+        QTest::newRow("moodle") << "moodle" << QStringList{"level",    "points",  "question",
+                                                           "answers",  "key",     "area",
+                                                           "comments", "figures", "answerFigures"}
+                                << 0;
+        QTest::newRow("gift") << "gift" << QStringList{"level", "question", "answers",
+                                                       "key",   "area",     "comments"}
+                              << 0;
+        QTest::newRow("aiken") << "aiken" << QStringList{"question", "answers", "key"} << 1;
+    }
+    void roundTripsKeepEveryFieldTheFormatCarries() {
+        QFETCH(QString, format);
+        QFETCH(QStringList, carried);
+        QFETCH(int, skipped);
+        QTemporaryDir work;
+        const QString source = work.filePath("source");
+        writeFile(source + "/catalogue.json", "{\"categories\": []}");
+        writeFile(
+            source + "/banks/Met.json",
+            j("{'name': 'Met', 'questions': ["
+              "{'number': 1, 'level': 'High', 'points': '3', 'question': 'Which cloud is "
+              "shown?\\r\\nCompare Fig.1 & Fig.2 <carefully>.', 'answers': ['Cumulonimbus', "
+              "'Stratus, low', 'Cirrus \\'hook\\'', 'Nimbostratus \\\"rain\\\"'], 'key': 'a', "
+              "'area': 'Clouds / fog, Europe', 'comments': 'CB: towering, anvil "
+              "top.\\r\\n\\r\\nSee   the answer figure.', 'figures': ['cb', 'ci'], "
+              "'answerFigures': ['anvil']},"
+              "{'number': 2, 'level': 'Low', 'points': '1', 'question': 'Temp\u00E9rature 15 "
+              "\u00B0C \u2013 ISA? \u2026 \u20AC', 'answers': ['Yes', 'No', 'Only at sea level'], "
+              "'key': 'c', 'area': 'ISA', 'comments': 'ISA: 15 \u00B0C at MSL.'},"
+              "{'number': 3, 'level': 'Medium', 'points': '2', 'question': 'Braces {x} ~ = # : "
+              "\\\\ in GIFT?', 'answers': ['~a', '=b', '#c', '{d}'], 'key': 'd', 'area': "
+              "'Escapes', 'comments': 'Colon: and hash #'},"
+              "{'number': 4, 'level': 'Low', 'points': '1', 'question': 'An answer over two "
+              "lines?', 'answers': ['one\\r\\ntwo', 'b', 'c'], 'key': 'b', 'area': 'Lines', "
+              "'comments': 'x'}]}"));
+        writeFile(source + "/figures/cb.jpg", QByteArray::fromStdString(jpegPicture(30, 20)));
+        writeFile(source + "/figures/ci.jpg", QByteArray::fromStdString(jpegPicture(20, 30)));
+        writeFile(source + "/figures/anvil.jpg", QByteArray::fromStdString(jpegPicture(10, 10)));
+
+        const QString file = work.filePath("met." + format);
+        const Run exported = tool({"export-as", format, source, "--bank", "Met", file});
+        QVERIFY2(exported.exitCode == 0, qPrintable(exported.out + exported.err));
+        QVERIFY2(exported.out.contains(QStringLiteral("; skipped %1").arg(skipped)),
+                 qPrintable(exported.out));
+        const QString copy = work.filePath("copy");
+        const Run imported =
+            tool({"import", format, file, copy, "--bank", "Met", "--level", "Low"});
+        QVERIFY2(imported.exitCode == 0, qPrintable(imported.out + imported.err));
+
+        const QJsonArray before = questionsOf(source + "/banks/Met.json");
+        const QJsonArray after = questionsOf(copy + "/banks/Met.json");
+        QCOMPARE(after.size(), before.size() - skipped);
+        for (qsizetype i = 0; i < after.size(); ++i) {
+            const QJsonObject a = before[i].toObject();
+            const QJsonObject b = after[i].toObject();
+            QCOMPARE(b.value("number"), a.value("number"));
+            for (const QString& field : carried)
+                QVERIFY2(
+                    a.value(field) == b.value(field),
+                    qPrintable(QStringLiteral("question %1, %2: %3 became %4")
+                                   .arg(i + 1)
+                                   .arg(field, QJsonDocument(QJsonArray{a.value(field)}).toJson(),
+                                        QJsonDocument(QJsonArray{b.value(field)}).toJson())));
+        }
+        if (carried.contains("figures")) {
+            for (const char* name : {"cb.jpg", "ci.jpg", "anvil.jpg"})
+                QCOMPARE(readFile(copy + "/figures/" + name),
+                         readFile(source + "/figures/" + name));
+        } else {
+            QVERIFY(!QFileInfo::exists(copy + "/figures"));
+            QVERIFY(exported.out.contains("has no place for figures: left out of 1 question"));
+        }
+    }
+
+    // Safety.
+
+    void malformedFilesChangeNothing_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("message");
+        const QByteArray moodle = moodleFile();
+        QTest::newRow("moodle cut short")
+            << "moodle" << moodle.left(moodle.indexOf("Two clouds")) << ":106: not well-formed XML";
+        QTest::newRow("moodle that is not XML")
+            << "moodle" << QByteArray("Fog is a cloud.\n") << ":1: not well-formed XML";
+        QTest::newRow("moodle of another root")
+            << "moodle" << QByteArray("<?xml version=\"1.0\"?>\n<html><body/></html>\n")
+            << ":2: not a Moodle XML question file: it starts with <html>, not <quiz>";
+        QTest::newRow("moodle with a broken picture")
+            << "moodle"
+            << QByteArray(moodle).replace("<file name=\"cumulus.jpg\" path=\"/\" "
+                                          "encoding=\"base64\">",
+                                          "<file name=\"cumulus.jpg\" path=\"/\" "
+                                          "encoding=\"base64\">!!")
+            << ":75: the embedded file \"cumulus.jpg\" is not valid base64";
+        QTest::newRow("moodle with an entity that expands without end")
+            << "moodle"
+            << QByteArray(
+                   "<?xml version=\"1.0\"?>\n<!DOCTYPE quiz [\n<!ENTITY a \"aaaaaaaaaaaaaaaa\">\n"
+                   "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">\n"
+                   "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">\n"
+                   "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">\n]>\n"
+                   "<quiz><question type=\"multichoice\"><name><text>&d;</text></name>"
+                   "</question></quiz>\n")
+            << ":8: not well-formed XML";
+        QTest::newRow("gift with an unclosed brace")
+            << "gift" << QByteArray("::A::One {=a ~b ~c}\n\n::B::Two {\n=a\n~b\n~c\n")
+            << ":3: the { of this line is never closed";
+        QTest::newRow("gift with a stray brace")
+            << "gift" << QByteArray("::A::One }{=a ~b ~c}\n") << ":1: a } that no { opened";
+        QTest::newRow("gift with nested braces")
+            << "gift" << QByteArray("Q {\n=a {b}\n~c\n}\n")
+            << ":2: a { inside the answers that the { of line 1 opened";
+        QTest::newRow("gift with an unclosed title")
+            << "gift" << QByteArray("\n\n::A One {=a ~b ~c}\n") << ":3: the question's title";
+        QTest::newRow("gift that is not UTF-8")
+            << "gift" << QByteArray("::A::One {=a ~b ~c}\n\n::B::\xE9t\xE9 {=a ~b ~c}\n")
+            << ":3: the line is not UTF-8 text";
+        QTest::newRow("aiken cut short")
+            << "aiken" << QByteArray("Q?\nA. a\nB. b\nC. c\nANSWER: A\n\nR?\nA. a\nB. b\n")
+            << ":9: the file ends before the ANSWER line of the question at line 7";
+        QTest::newRow("aiken with a line among the answers")
+            << "aiken" << QByteArray("Q?\nA. a\nB. b\nand more\nC. c\nANSWER: A\n")
+            << ":4: an answer (\"D. ...\") or the ANSWER line of the question at line 1";
+    }
+    void malformedFilesChangeNothing() {
+        QFETCH(QString, format);
+        QFETCH(QByteArray, file);
+        QFETCH(QString, message);
+        QTemporaryDir work;
+        const QString source = work.filePath("source");
+        linkedSource(source, "Radio", 0);
+        const auto before = folderContents(work.path());
+        const QString input = work.filePath("bank." + format);
+        writeFile(input, file);
+        const Run run = tool({"import", format, input, source, "--bank", "New", "--level", "Low"});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QString());
+        QVERIFY2(run.err.startsWith("examtrainer-bank: " + input + message), qPrintable(run.err));
+        QCOMPARE(run.err.count('\n'), 1);
+        auto after = folderContents(work.path());
+        after.erase("bank." + format);
+        QVERIFY(after == before);
+        QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList({"bank." + format, "source"}));
+    }
+
+    void anExistingBankIsReplacedOnlyWhenAsked() {
+        QTemporaryDir work;
+        const QString source = work.filePath("source");
+        linkedSource(source, "Met", 3);
+        writeFile(source + "/notes.txt", "the school's own notes");
+        writeFile(work.filePath("three.xml"), generatedFile("moodle", 3));
+        writeFile(work.filePath("four.gift"), generatedFile("gift", 4));
+        writeFile(work.filePath("two.gift"), generatedFile("gift", 2));
+        const auto import = [&](const QString& format, const QString& file, const QString& bank,
+                                bool replace) {
+            QStringList arguments{"import", format, work.filePath(file), source, "--bank", bank};
+            if (replace)
+                arguments << "--replace";
+            return tool(arguments);
+        };
+        QCOMPARE(import("moodle", "three.xml", "Met", false).exitCode, 0);
+        QVERIFY(QFileInfo::exists(source + "/figures/chart.jpg"));
+        const auto first = folderContents(source);
+
+        for (const char* name : {"Met", "met"}) {
+            const Run again = import("gift", "four.gift", name, false);
+            QCOMPARE(again.exitCode, 1);
+            QVERIFY2(again.err.contains("already holds the bank \"Met\" (banks/Met.json): give "
+                                        "--replace to replace it"),
+                     qPrintable(again.err));
+            QVERIFY(folderContents(source) == first);
+        }
+
+        // Two questions would leave the test's third link without a question.
+        const Run shorter = import("gift", "two.gift", "Met", true);
+        QCOMPARE(shorter.exitCode, 1);
+        QVERIFY2(shorter.out.contains("TestSets/Cat/MockSet/QuestionLink.txt: error:"),
+                 qPrintable(shorter.out));
+        QVERIFY(
+            shorter.out.contains("the import would leave the errors above; nothing is written"));
+        QVERIFY(folderContents(source) == first);
+
+        const Run replaced = import("gift", "four.gift", "Met", true);
+        QVERIFY2(replaced.exitCode == 0, qPrintable(replaced.out + replaced.err));
+        auto now = folderContents(source);
+        QCOMPARE(questionsOf(source + "/banks/Met.json").size(), 4);
+        // The old bank's picture went with it; everything else is as it was, byte for byte.
+        QVERIFY(!now.count("figures/chart.jpg"));
+        for (const auto& [path, bytes] : first) {
+            if (path != "banks/Met.json" && path != "figures/chart.jpg")
+                QCOMPARE(now.at(path), bytes);
+        }
+        QCOMPARE(now.size(), first.size() - 1);
+        QCOMPARE(QDir(work.path()).entryList({"source*"}, QDir::AllEntries), QStringList{"source"});
+    }
+
+    void theCommandLine_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("help lists import") << QStringList{"--help"} << 0
+                                           << "import FORMAT FILE "
+                                              "SOURCE --bank NAME";
+        QTest::newRow("help lists export-as")
+            << QStringList{"--help"} << 0 << "export-as FORMAT SOURCE --bank NAME FILE";
+        QTest::newRow("import without a bank")
+            << QStringList{"import", "gift", "@f", "@s"} << 2 << "import needs --bank NAME";
+        QTest::newRow("import of an unknown format")
+            << QStringList{"import", "qti", "@f", "@s", "--bank", "B"} << 2
+            << "import: unknown format 'qti'; give moodle, gift or aiken";
+        QTest::newRow("import with too few arguments")
+            << QStringList{"import", "gift", "@f", "--bank", "B"} << 2
+            << "import takes a format, a file and a source folder";
+        QTest::newRow("import with fractional points")
+            << QStringList{"import", "gift", "@f", "@s", "--bank", "B", "--points", "1.5"} << 2
+            << "import: --points takes a whole number from 1 to 32767";
+        QTest::newRow("import with an unknown level")
+            << QStringList{"import", "gift", "@f", "@s", "--bank", "B", "--level", "Hard"} << 2
+            << "import: --level takes High, Medium or Low";
+        QTest::newRow("import with an unknown option")
+            << QStringList{"import", "gift", "@f", "@s", "--bank", "B", "--force"} << 2
+            << "import: unknown option '--force'";
+        QTest::newRow("import of questions without a level")
+            << QStringList{"import", "gift", "@f", "@s", "--bank", "B"} << 2
+            << "import: 1 question names no level (";
+        QTest::newRow("import to a bank name that leaves the tree")
+            << QStringList{"import", "gift", "@f", "@s", "--bank", "..", "--level", "Low"} << 2
+            << "import: the bank name: the name \"..\" would leave the data root";
+        QTest::newRow("import of a missing file")
+            << QStringList{"import", "gift", "@missing", "@s", "--bank", "B"} << 1
+            << "missing: cannot be read";
+        QTest::newRow("export-as without a file")
+            << QStringList{"export-as", "gift", "@s", "--bank", "B"} << 2
+            << "export-as takes a format, a source folder and a file";
+        QTest::newRow("export-as of a bank the source lacks")
+            << QStringList{"export-as", "gift", "@source", "--bank", "Nav", "@out"} << 1
+            << "holds no bank \"Nav\"";
+    }
+    void theCommandLine() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, output);
+        QTemporaryDir work;
+        writeFile(work.filePath("f"), "::Q::Which? {=a ~b ~c}\n");
+        writeFile(work.filePath("source/catalogue.json"), "{\"categories\": []}");
+        arguments.replaceInStrings(QRegularExpression("^@"), work.path() + "/");
+        const Run run = tool(arguments);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2((run.out + run.err).contains(output), qPrintable(run.out + run.err));
+        QVERIFY(!QFileInfo::exists(work.filePath("s")));
+        QVERIFY(!QFileInfo::exists(work.filePath("out")));
+    }
+
+    // In the trainer.
+
+    void anImportedBankRunsInTheTrainer_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<bool>("background");
+        QTest::addColumn<bool>("figures");
+        QTest::newRow("moodle") << "moodle" << true << true;
+        QTest::newRow("gift") << "gift" << true << false;
+        QTest::newRow("aiken") << "aiken" << false << false;
+    }
+    void anImportedBankRunsInTheTrainer() {
+        QFETCH(QString, format);
+        QFETCH(bool, background);
+        QFETCH(bool, figures);
+        QTemporaryDir work;
+        writeFile(work.filePath("bank"), generatedFile(format, 40));
+        ImportRequest request;
+        request.format = *interchangeFormatNamed(format);
+        request.file = work.filePath("bank");
+        request.source = work.filePath("source");
+        request.bank = "Imported";
+        request.level = "Low";
+        const ImportOutcome outcome = importBank(request);
+        QVERIFY2(outcome.written, qPrintable(outcome.lines.join('\n')));
+        QCOMPARE(outcome.imported, 40);
+
+        // Linked into a test set and built, as an author would.
+        linkedSource(request.source, "Imported", 40);
+        const QString tree = work.filePath("tree");
+        writeTreeFiles(buildTreeFiles(readSource(request.source)), tree);
+        testing::DataTree restoresTheDataRoot;
+        qputenv("EXAMTRAINER_DATA_ROOT", tree.toLocal8Bit());
+
+        testing::RecordingMessages messages;
+        ClockSeededRandom random;
+        testing::FixedScreen screen;
+        testing::RecordingPictures pictures;
+        auto state = std::make_unique<ExamState>();
+        WindowRegistry windows{*state, HostServices{.messages = &messages,
+                                                    .random = &random,
+                                                    .screen = &screen,
+                                                    .pictures = &pictures}};
+        QVERIFY(windows.openStartScreen());
+        TestSelectionDialog* start = windows.startScreen();
+        auto* categories = child<QComboBox>(start, "Combo1");
+        categories->setCurrentIndex(0);
+        emit categories->activated(0);
+        auto* tests = child<QListWidget>(start, "List1");
+        QTest::mouseClick(tests->viewport(), Qt::LeftButton, {},
+                          tests->visualItemRect(tests->item(0)).center());
+        click(start, "OKButton");
+        QCOMPARE(messages.shown, QStringList());
+
+        ExamWindow* exam = windows.examWindow();
+        QVERIFY(exam && exam->isVisible());
+        click(exam, "Label16");
+        const int16_t number = state->slotQuestionNumber[0];
+        QCOMPARE(child<QTextEdit>(exam, "RichTextBox1")->toPlainText(),
+                 QStringLiteral("Question %1").arg(number));
+        QCOMPARE(child<QComboBox>(exam, "Combo1")->count(), figures ? 1 : 0);
+        click(exam, "Label17");
+        click(&windows.finishConfirmDialog(), "OKButton");
+
+        ResultsWindow* results = windows.resultsWindow();
+        QVERIFY(results && results->isVisible());
+        click(results, "Text1(0)");
+        ReferenceWindow* review = windows.referenceWindow();
+        QVERIFY(review && review->isVisible());
+        QCOMPARE(child<QTextEdit>(review, "RichTextBox2")->toPlainText(),
+                 background ? QStringLiteral("Background %1").arg(number) : QString());
+        QCOMPARE(child<QTextEdit>(review, "RichTextBox3")->toPlainText(),
+                 QStringLiteral("Question %1").arg(number));
+        if (figures) {
+            auto* list = child<QComboBox>(review, "Combo1");
+            QCOMPARE(list->itemText(0), QString("Fig.1"));
+            list->setCurrentIndex(0);
+            emit list->activated(0);
+            FigureWindow* figure = windows.figureWindow();
+            QVERIFY(figure && figure->isVisible());
+            QCOMPARE(QByteArray::fromStdString(pictures.decoded.back()),
+                     readFile(request.source + "/figures/chart.jpg"));
+        }
+        QCOMPARE(messages.shown, QStringList());
+    }
+};
+
+QTEST_MAIN(InterchangeTest)
+#include "tst_interchange.moc"

@@ -1,0 +1,216 @@
+#include "BankExport.h"
+
+#include "AikenFormat.h"
+#include "BankError.h"
+#include "GiftFormat.h"
+#include "MoodleXml.h"
+#include "SourceJson.h"
+#include "platform/AnsiText.h"
+
+#include <QSaveFile>
+#include <algorithm>
+
+namespace examtrainer::bank {
+
+namespace {
+
+struct Skip {
+    QString reason;
+};
+
+// A stored text with "\n" between its lines.
+QString plain(const std::string& text) {
+    QString s = fromAnsi(text);
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), '\n');
+    return s;
+}
+
+std::vector<ForeignPicture> pictures(const std::optional<FigureList>& list,
+                                     const DataSource& source, ForeignQuestion& q) {
+    std::vector<ForeignPicture> out;
+    if (!list)
+        return out;
+    for (const std::string& name : list->names) {
+        if (name.empty())
+            continue;
+        const auto found = source.figures.find(name);
+        if (found == source.figures.end()) {
+            q.leftOut << QStringLiteral("the figure \"%1\", which the source has no picture for")
+                             .arg(fromAnsi(name));
+            continue;
+        }
+        out.push_back(
+            {fromAnsi(name) + QStringLiteral(".jpg"), QByteArray::fromStdString(found->second)});
+    }
+    return out;
+}
+
+ForeignQuestion foreignQuestion(const BankSource& bank, const QuestionSource& source,
+                                const DataSource& all) {
+    ForeignQuestion q;
+    q.ordinal = source.number;
+    q.title = QStringLiteral("%1 %2").arg(fromAnsi(bank.name)).arg(source.number);
+    if (!source.question || source.question->empty())
+        throw Skip{QStringLiteral("it has no question text")};
+    q.text = plain(*source.question);
+    if (!source.answers)
+        throw Skip{QStringLiteral("it has no answers")};
+    std::vector<std::optional<std::string>> answers = *source.answers;
+    if (answers.size() == 4 && answers[3] && answers[3]->empty())
+        answers.pop_back();
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        if (!answers[i] || answers[i]->empty())
+            throw Skip{QStringLiteral("it has no answer %1").arg(QLatin1Char(char('a' + i)))};
+    }
+    if (!source.key || source.key->size() != 1 || (*source.key)[0] < 'a' ||
+        static_cast<std::size_t>((*source.key)[0] - 'a') >= answers.size())
+        throw Skip{QStringLiteral("it has no key that names one of its answers")};
+    for (std::size_t i = 0; i < answers.size(); ++i)
+        q.answers.push_back({plain(*answers[i]),
+                             static_cast<std::size_t>((*source.key)[0] - 'a') == i ? 100.0 : 0.0});
+    if (source.points) {
+        bool number = false;
+        fromAnsi(*source.points).trimmed().toDouble(&number);
+        if (number)
+            q.points = fromAnsi(*source.points).trimmed();
+    }
+    if (source.level)
+        q.level = levelNamed(fromAnsi(*source.level));
+    if (source.area && !source.area->empty())
+        q.area = plain(*source.area);
+    if (source.comments)
+        q.background = plain(*source.comments);
+    q.figures = pictures(source.figures, all, q);
+    q.answerFigures = pictures(source.answerFigures, all, q);
+    return q;
+}
+
+std::optional<QString> cannotCarry(InterchangeFormat format, const ForeignQuestion& q) {
+    switch (format) {
+    case InterchangeFormat::Moodle:
+        return moodleCannotCarry(q);
+    case InterchangeFormat::Aiken:
+        return aikenCannotCarry(q);
+    case InterchangeFormat::Gift:
+        break;
+    }
+    return std::nullopt;
+}
+
+// One line per kind of field the format has no place for, with how many questions lose it.
+QStringList dropped(InterchangeFormat format, const std::vector<ForeignQuestion>& questions) {
+    struct Field {
+        const char* name;
+        bool (*has)(const ForeignQuestion&);
+    };
+    static const Field kPoints{"points other than 1", [](const ForeignQuestion& q) {
+                                   return q.points && *q.points != QLatin1String("1");
+                               }};
+    static const Field kFigures{"figures", [](const ForeignQuestion& q) {
+                                    return !q.figures.empty() || !q.answerFigures.empty();
+                                }};
+    static const Field kLevel{"levels",
+                              [](const ForeignQuestion& q) { return q.level.has_value(); }};
+    static const Field kArea{"areas of knowledge",
+                             [](const ForeignQuestion& q) { return q.area.has_value(); }};
+    static const Field kBackground{"background texts", [](const ForeignQuestion& q) {
+                                       return q.background && !q.background->isEmpty();
+                                   }};
+    std::vector<Field> fields;
+    if (format == InterchangeFormat::Gift)
+        fields = {kPoints, kFigures};
+    else if (format == InterchangeFormat::Aiken)
+        fields = {kLevel, kPoints, kArea, kBackground, kFigures};
+    QStringList lines;
+    for (const Field& field : fields) {
+        const auto n = std::count_if(questions.begin(), questions.end(), field.has);
+        if (n > 0)
+            lines << QStringLiteral("%1 has no place for %2: left out of %3 %4")
+                         .arg(displayName(format), QLatin1String(field.name))
+                         .arg(n)
+                         .arg(QLatin1String(n == 1 ? "question" : "questions"));
+    }
+    return lines;
+}
+
+} // namespace
+
+ExportOutcome exportBank(const ExportRequest& request) {
+    const DataSource source = readSource(request.source);
+    const BankSource* bank = nullptr;
+    for (const BankSource& b : source.banks) {
+        if (fromAnsi(b.name) == request.bank)
+            bank = &b;
+    }
+    for (const BankSource& b : source.banks) {
+        if (!bank && fromAnsi(b.name).compare(request.bank, Qt::CaseInsensitive) == 0)
+            bank = &b;
+    }
+    if (!bank)
+        throw BankError(QStringLiteral("%1 holds no bank \"%2\"")
+                            .arg(request.source, request.bank)
+                            .toStdString());
+    std::vector<QuestionSource> ordered = bank->questions;
+    std::stable_sort(
+        ordered.begin(), ordered.end(),
+        [](const QuestionSource& a, const QuestionSource& b) { return a.number < b.number; });
+
+    ExportOutcome outcome;
+    std::vector<ForeignQuestion> questions;
+    const QString bankName = fromAnsi(bank->name);
+    for (const QuestionSource& question : ordered) {
+        const QString label =
+            QStringLiteral("bank \"%1\", question %2").arg(bankName).arg(question.number);
+        std::optional<QString> problem;
+        ForeignQuestion q;
+        try {
+            q = foreignQuestion(*bank, question, source);
+            problem = cannotCarry(request.format, q);
+        } catch (const Skip& skip) {
+            problem = skip.reason;
+        }
+        if (problem) {
+            outcome.lines << label + QStringLiteral(": skipped: ") + *problem;
+            ++outcome.skipped;
+            continue;
+        }
+        for (const QString& part : q.leftOut)
+            outcome.lines << label + QStringLiteral(": left out: ") + part;
+        questions.push_back(std::move(q));
+    }
+    outcome.lines << dropped(request.format, questions);
+    outcome.exported = static_cast<int>(questions.size());
+    if (questions.empty()) {
+        outcome.lines << QStringLiteral("no question of bank \"%1\" can be written as %2; nothing "
+                                        "is written")
+                             .arg(bankName, displayName(request.format));
+        return outcome;
+    }
+
+    QByteArray bytes;
+    switch (request.format) {
+    case InterchangeFormat::Moodle:
+        bytes = writeMoodleXml(questions);
+        break;
+    case InterchangeFormat::Gift:
+        bytes = writeGift(questions);
+        break;
+    case InterchangeFormat::Aiken:
+        bytes = writeAiken(questions);
+        break;
+    }
+    QSaveFile file(request.file);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw BankError(request.file.toStdString() + ": cannot be written");
+    outcome.written = true;
+    outcome.lines << QStringLiteral("%1: wrote %2 of bank \"%3\" as %4; skipped %5")
+                         .arg(request.file)
+                         .arg(outcome.exported == 1
+                                  ? QStringLiteral("1 question")
+                                  : QStringLiteral("%1 questions").arg(outcome.exported))
+                         .arg(bankName, displayName(request.format))
+                         .arg(outcome.skipped);
+    return outcome;
+}
+
+} // namespace examtrainer::bank

@@ -1,0 +1,561 @@
+#include "BankImport.h"
+
+#include "AikenFormat.h"
+#include "FigureFiles.h"
+#include "GiftFormat.h"
+#include "MoodleXml.h"
+#include "SourceJson.h"
+#include "TreeBuilder.h"
+#include "TreeCheck.h"
+#include "TreeFiles.h"
+#include "platform/AnsiText.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+namespace examtrainer::bank {
+
+namespace {
+
+struct Skip {
+    QString reason;
+};
+
+QString characterName(char32_t c) {
+    return QStringLiteral("\"%1\" (U+%2)")
+        .arg(QString::fromUcs4(&c, 1), QString::number(static_cast<uint>(c), 16)
+                                           .toUpper()
+                                           .rightJustified(4, QLatin1Char('0')));
+}
+
+// A text as the trees store it: Windows-1252 bytes, CR LF between lines.
+std::string stored(const QString& text, const QString& what) {
+    const QString normal = text.normalized(QString::NormalizationForm_C);
+    const std::optional<std::string> bytes = toAnsi(normal);
+    if (!bytes) {
+        for (const char32_t c : normal.toUcs4()) {
+            if (!toAnsi(QString::fromUcs4(&c, 1)))
+                throw Skip{QStringLiteral("its %1 holds the character %2, which Windows-1252 "
+                                          "cannot store")
+                               .arg(what, characterName(c))};
+        }
+        throw Skip{QStringLiteral("its %1 cannot be stored in Windows-1252").arg(what)};
+    }
+    std::string out;
+    for (const char b : *bytes) {
+        if (b == '\n')
+            out += '\r';
+        out += b;
+    }
+    return out;
+}
+
+// A data file field cannot hold a straight double quote, so the area and background texts
+// take the typographic ones, which the code page holds.
+QString withoutStraightQuotes(const QString& text) {
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != QLatin1Char('"')) {
+            out += text[i];
+            continue;
+        }
+        const bool opening =
+            i == 0 || text[i - 1].isSpace() || QStringLiteral("([{").contains(text[i - 1]);
+        out += QChar(char16_t(opening ? 0x201C : 0x201D));
+    }
+    return out;
+}
+
+// The start of a JFIF file after its start-of-image marker: the application segment that the
+// figure store expects at byte 2.
+const QByteArray kJfifSegment("\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 18);
+const QByteArray kJpegStart("\xFF\xD8\xFF", 3);
+
+// Transparent parts of a picture over white, as the page they were drawn for shows them: JPEG
+// has no transparency, and Qt would turn them black.
+QImage onWhite(const QImage& picture) {
+    QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int a = qAlpha(line[x]);
+            const auto blend = [a](int c) { return (c * a + 255 * (255 - a) + 127) / 255; };
+            line[x] = qRgb(blend(qRed(line[x])), blend(qGreen(line[x])), blend(qBlue(line[x])));
+        }
+    }
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// The picture as the figure store keeps it: a JPEG that starts FF D8 FF E0. A JPEG keeps its
+// own bytes; one that starts with another segment (Exif) gets the JFIF segment put in front of
+// it, which changes no pixel. Any other picture is converted.
+std::string storablePicture(const ForeignPicture& picture) {
+    QByteArray bytes = picture.bytes;
+    if (bytes.startsWith(kJpegStart)) {
+        if (static_cast<unsigned char>(bytes[3]) != 0xE0)
+            bytes = bytes.left(2) + kJfifSegment + bytes.mid(2);
+        const FigureDecoding decoding = decodeFigure(bytes.toStdString());
+        if (!decoding.shows)
+            throw Skip{QStringLiteral("its picture \"%1\" is a JPEG that cannot be read (%2)")
+                           .arg(picture.fileName, QString::fromStdString(decoding.complaint))};
+        return bytes.toStdString();
+    }
+    QImage image = QImage::fromData(bytes);
+    if (image.isNull())
+        throw Skip{QStringLiteral("its file \"%1\" is not a picture the tool can read")
+                       .arg(picture.fileName)};
+    if (image.hasAlphaChannel())
+        image = onWhite(image);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "JPEG", 90) || !jpeg.startsWith(kJpegStart + '\xE0'))
+        throw Skip{
+            QStringLiteral("its picture \"%1\" cannot be converted to JPEG").arg(picture.fileName)};
+    return jpeg.toStdString();
+}
+
+// A figure name from the name of the picture's file: its stem, with what a file name on
+// Windows or the code page cannot hold made "_".
+QString figureStem(const QString& fileName) {
+    QString stem = fileName.section(QLatin1Char('/'), -1).normalized(QString::NormalizationForm_C);
+    const qsizetype dot = stem.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0)
+        stem.truncate(dot);
+    QString name;
+    for (const QChar c : stem) {
+        const bool unfit =
+            c.unicode() < 0x20 || QStringLiteral("\\/:*?\"<>|").contains(c) || !toAnsi(QString(c));
+        name += unfit ? QLatin1Char('_') : c;
+    }
+    name = name.left(80).trimmed();
+    while (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')))
+        name.chop(1);
+    return name.isEmpty() ? QStringLiteral("figure") : name;
+}
+
+// Names the figures of the imported questions in the source's figure store: a picture the
+// store already holds keeps its name there, a new one takes the name of its file, made unique
+// without regard to letter case, as the trees are authored on Windows.
+class FigureNaming {
+public:
+    explicit FigureNaming(std::map<std::string, std::string>& figures) : figures_(figures) {
+        for (const auto& [name, bytes] : figures_) {
+            taken_.insert(fromAnsi(name).toLower());
+            byBytes_.emplace(bytes, name);
+        }
+    }
+
+    std::string name(const QString& fileName, const std::string& bytes) {
+        if (const auto known = byBytes_.find(bytes); known != byBytes_.end())
+            return known->second;
+        const QString stem = figureStem(fileName);
+        QString name = stem;
+        for (int k = 2; taken_.count(name.toLower()); ++k)
+            name = stem + QStringLiteral("-%1").arg(k);
+        const std::string ansi = *toAnsi(name);
+        taken_.insert(name.toLower());
+        byBytes_.emplace(bytes, ansi);
+        figures_[ansi] = bytes;
+        added_.insert(ansi);
+        return ansi;
+    }
+
+    const std::set<std::string>& added() const { return added_; }
+
+private:
+    std::map<std::string, std::string>& figures_;
+    std::set<QString> taken_;
+    std::map<std::string, std::string> byBytes_;
+    std::set<std::string> added_;
+};
+
+// A question made ready for the bank, its figures converted but not yet named.
+struct Converted {
+    QuestionSource question;
+    std::vector<std::pair<QString, std::string>> figures;
+    std::vector<std::pair<QString, std::string>> answerFigures;
+    bool levelGiven = false;
+};
+
+std::vector<std::pair<QString, std::string>>
+storablePictures(const std::vector<ForeignPicture>& pictures, const char* where) {
+    if (pictures.size() > kFigureListFields)
+        throw Skip{QStringLiteral("its %1 shows %2 pictures; a figure list holds 11")
+                       .arg(QLatin1String(where))
+                       .arg(pictures.size())};
+    std::vector<std::pair<QString, std::string>> converted;
+    for (const ForeignPicture& picture : pictures)
+        converted.emplace_back(picture.fileName, storablePicture(picture));
+    return converted;
+}
+
+Converted convert(const ForeignQuestion& foreign, int16_t number, const ImportRequest& request) {
+    Converted c;
+    QuestionSource& q = c.question;
+    q.number = number;
+    if (foreign.text.trimmed().isEmpty())
+        throw Skip{QStringLiteral("it has no question text")};
+    q.question = stored(foreign.text, QStringLiteral("question text"));
+    q.answers.emplace();
+    for (std::size_t i = 0; i < foreign.answers.size(); ++i)
+        q.answers->push_back(
+            stored(foreign.answers[i].text, QStringLiteral("answer %1").arg(char('a' + i))));
+    q.key = std::string(1, static_cast<char>('a' + rightAnswer(foreign.answers)));
+
+    if (foreign.points) {
+        const std::optional<QString> points = pointsText(*foreign.points);
+        if (!points)
+            throw Skip{QStringLiteral("it gives %1 points; a bank question gives a whole number "
+                                      "of points from 1")
+                           .arg(*foreign.points)};
+        q.points = points->toStdString();
+    } else {
+        q.points = request.points.toStdString();
+    }
+    c.levelGiven = foreign.level || request.level;
+    q.level = foreign.level.value_or(request.level.value_or(QString())).toStdString();
+    if (foreign.area && !foreign.area->trimmed().isEmpty())
+        q.area = stored(withoutStraightQuotes(foreign.area->trimmed()),
+                        QStringLiteral("area of knowledge"));
+    q.comments = stored(withoutStraightQuotes(foreign.background.value_or(QString())),
+                        QStringLiteral("background text"));
+    c.figures = storablePictures(foreign.figures, "text");
+    c.answerFigures = storablePictures(foreign.answerFigures, "background text and answers");
+    return c;
+}
+
+std::optional<FigureList> figureList(const std::vector<std::pair<QString, std::string>>& pictures,
+                                     FigureNaming& naming) {
+    if (pictures.empty())
+        return std::nullopt;
+    FigureList list;
+    for (const auto& [fileName, bytes] : pictures)
+        list.names.push_back(naming.name(fileName, bytes));
+    return list;
+}
+
+std::set<std::string> figuresOf(const BankSource& bank) {
+    std::set<std::string> names;
+    for (const QuestionSource& q : bank.questions) {
+        for (const std::optional<FigureList>& list : {q.figures, q.answerFigures}) {
+            if (list)
+                names.insert(list->names.begin(), list->names.end());
+        }
+    }
+    return names;
+}
+
+// The file of banks/ that describes the bank, by the name inside it.
+QString bankFileOf(const QString& source, const std::string& bank) {
+    const QDir banks(source + QStringLiteral("/banks"));
+    for (const QString& name :
+         banks.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+        QFile file(banks.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
+        if (toAnsi(object.value(QStringLiteral("name")).toString()) == bank)
+            return QStringLiteral("banks/") + name;
+    }
+    return {};
+}
+
+QString figureFileOf(const QString& source, const std::string& name) {
+    for (const char* ending : {".jpg", ".JPG"}) {
+        const QString path = QStringLiteral("figures/") + fromAnsi(name) + QLatin1String(ending);
+        if (QFileInfo::exists(source + QLatin1Char('/') + path))
+            return path;
+    }
+    return {};
+}
+
+// Copies the folder from into the folder to, everything but the paths left out; a link stays a
+// link.
+void copyFolder(const QString& from, const QString& to, const std::set<QString>& leftOut) {
+    const QDir root(QFileInfo(from).absoluteFilePath());
+    QDirIterator it(root.path(),
+                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString relative = root.relativeFilePath(path);
+        if (leftOut.count(relative))
+            continue;
+        const QString target = to + QLatin1Char('/') + relative;
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        bool copied = true;
+        if (info.isSymLink())
+            copied = QFile::link(info.symLinkTarget(), target);
+        else if (info.isDir())
+            copied = QDir().mkpath(target);
+        else
+            copied = QFile::copy(path, target);
+        if (!copied)
+            throw BankError(path.toStdString() + ": cannot be copied");
+    }
+}
+
+QByteArray readInput(const QString& path) {
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        throw BankError(path.toStdString() + ": cannot be read");
+    return file.readAll();
+}
+
+ForeignBank readForeign(const ImportRequest& request) {
+    const QByteArray bytes = readInput(request.file);
+    switch (request.format) {
+    case InterchangeFormat::Moodle:
+        return readMoodleXml(bytes, request.file);
+    case InterchangeFormat::Gift:
+        return readGift(bytes, request.file);
+    case InterchangeFormat::Aiken:
+        return readAiken(bytes, request.file);
+    }
+    return {};
+}
+
+bool sameFinding(const Finding& a, const Finding& b) {
+    return a.file == b.file && a.severity == b.severity && a.message == b.message;
+}
+
+// The findings as report lines, as check gives them but for the paths in the built tree; a
+// sentence found in many files is given once, with the first file and how many more.
+QStringList findingLines(const std::vector<Finding>& findings) {
+    std::vector<std::pair<const Finding*, int>> groups;
+    for (const Finding& finding : findings) {
+        auto same = std::find_if(groups.begin(), groups.end(), [&](const auto& group) {
+            return group.first->severity == finding.severity &&
+                   group.first->message == finding.message;
+        });
+        if (same == groups.end())
+            groups.emplace_back(&finding, 0);
+        else
+            ++same->second;
+    }
+    QStringList lines;
+    for (const auto& [finding, more] : groups) {
+        const QString file =
+            more == 0 ? finding->file
+                      : QStringLiteral("%1 (and %2 more like it)").arg(finding->file).arg(more);
+        lines << QStringLiteral("check: %1: %2: %3")
+                     .arg(file,
+                          QLatin1String(finding->severity == Severity::Error ? "error" : "warning"),
+                          finding->message);
+    }
+    return lines;
+}
+
+QString builtTree(const DataSource& source, const QString& folder, const char* what) {
+    try {
+        writeTreeFiles(buildTreeFiles(source), folder);
+    } catch (const BankError& error) {
+        throw BankError(std::string(what) + " cannot be built: " + error.what());
+    }
+    return folder;
+}
+
+} // namespace
+
+std::optional<QString> pointsText(const QString& text) {
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || value < 1 || value > 32767 || value != std::floor(value))
+        return std::nullopt;
+    return QString::number(static_cast<int>(value));
+}
+
+ImportOutcome importBank(const ImportRequest& request) {
+    const std::optional<std::string> bankName = toAnsi(request.bank);
+    if (!bankName)
+        throw ImportUsageError("the bank name holds a character outside the Windows-1252 code "
+                               "page");
+    try {
+        checkedName(*bankName, "the bank name");
+        checkedName(*bankName + "Ref", "the bank name");
+    } catch (const BankError& error) {
+        throw ImportUsageError(error.what());
+    }
+
+    const QFileInfo sourceInfo(request.source);
+    const bool fresh =
+        !sourceInfo.exists() || (sourceInfo.isDir() && QDir(request.source).isEmpty());
+    const DataSource before = fresh ? DataSource() : readSource(request.source);
+
+    const auto existing =
+        std::find_if(before.banks.begin(), before.banks.end(), [&](const BankSource& b) {
+            return fromAnsi(b.name).compare(request.bank, Qt::CaseInsensitive) == 0;
+        });
+    const bool replacing = existing != before.banks.end();
+    if (replacing && !request.replace)
+        throw BankError(QStringLiteral("%1 already holds the bank \"%2\" (%3): give --replace to "
+                                       "replace it")
+                            .arg(request.source, fromAnsi(existing->name),
+                                 bankFileOf(request.source, existing->name))
+                            .toStdString());
+    const ForeignBank foreign = readForeign(request);
+
+    // The source as it will be: the old bank and the figures only it shows taken out.
+    DataSource after = before;
+    std::set<QString> leftOut;
+    if (replacing) {
+        leftOut.insert(bankFileOf(request.source, existing->name));
+        std::set<std::string> othersShow;
+        for (const BankSource& bank : before.banks) {
+            if (bank.name != existing->name) {
+                const std::set<std::string> shown = figuresOf(bank);
+                othersShow.insert(shown.begin(), shown.end());
+            }
+        }
+        for (const std::string& name : figuresOf(*existing)) {
+            if (!othersShow.count(name) && after.figures.erase(name))
+                leftOut.insert(figureFileOf(request.source, name));
+        }
+        after.banks.erase(after.banks.begin() + (existing - before.banks.begin()));
+    }
+
+    struct Line {
+        int ordinal;
+        QString text;
+    };
+    std::vector<Line> fileLines;
+    const auto label = [&](int ordinal, int line, const QString& title) {
+        return malformed(request.file, line, questionLabel(ordinal, title, QString()));
+    };
+    for (const SkippedQuestion& s : foreign.skipped)
+        fileLines.push_back({s.ordinal, label(s.ordinal, s.line, s.title) +
+                                            QStringLiteral(": skipped: ") + s.reason});
+
+    BankSource bank;
+    bank.name = *bankName;
+    FigureNaming naming(after.figures);
+    QStringList unleveled;
+    int skipped = static_cast<int>(foreign.skipped.size());
+    for (const ForeignQuestion& q : foreign.questions) {
+        const QString name = label(q.ordinal, q.line, q.title.isEmpty() ? q.text : q.title);
+        try {
+            if (bank.questions.size() >= 32767)
+                throw Skip{QStringLiteral("a bank holds at most 32767 questions")};
+            Converted c = convert(q, static_cast<int16_t>(bank.questions.size() + 1), request);
+            c.question.figures = figureList(c.figures, naming);
+            c.question.answerFigures = figureList(c.answerFigures, naming);
+            if (!c.levelGiven)
+                unleveled << name;
+            bank.questions.push_back(std::move(c.question));
+        } catch (const Skip& skip) {
+            fileLines.push_back({q.ordinal, name + QStringLiteral(": skipped: ") + skip.reason});
+            ++skipped;
+            continue;
+        }
+        for (const QString& part : q.leftOut)
+            fileLines.push_back({q.ordinal, name + QStringLiteral(": left out: ") + part});
+    }
+    if (!unleveled.isEmpty())
+        throw ImportUsageError(
+            QStringLiteral("%1 %2 no level (%3): give --level High, Medium or "
+                           "Low")
+                .arg(unleveled.size())
+                .arg(QLatin1String(unleveled.size() == 1 ? "question names" : "questions name"))
+                .arg(unleveled.first())
+                .toStdString());
+    std::stable_sort(fileLines.begin(), fileLines.end(),
+                     [](const Line& a, const Line& b) { return a.ordinal < b.ordinal; });
+
+    ImportOutcome outcome;
+    outcome.imported = static_cast<int>(bank.questions.size());
+    outcome.skipped = skipped;
+    for (const Line& line : fileLines)
+        outcome.lines << line.text;
+    if (bank.questions.empty()) {
+        outcome.lines << QStringLiteral("%1: no question can be imported; nothing is written")
+                             .arg(request.file);
+        return outcome;
+    }
+    std::vector<int16_t> numbers;
+    for (const QuestionSource& q : bank.questions)
+        numbers.push_back(q.number);
+    after.banks.push_back(bank);
+
+    // What the trainer would meet: the new bank as though a test set linked it and, when a
+    // bank is replaced, whatever the replacement changes for the test sets that link it.
+    QTemporaryDir work;
+    if (!work.isValid())
+        throw BankError("no temporary folder can be made to check the import in");
+    const QString afterTree = builtTree(after, work.filePath(QStringLiteral("after")),
+                                        "the source with the imported bank");
+    std::vector<Finding> findings = checkQuestions(afterTree, *bankName, numbers).findings();
+    if (replacing) {
+        const QString beforeTree =
+            builtTree(before, work.filePath(QStringLiteral("before")), "the source");
+        CheckOptions options;
+        options.drawings = 50;
+        const std::vector<Finding> old = checkTree(beforeTree, options).findings();
+        for (const Finding& finding : checkTree(afterTree, options).findings()) {
+            const auto in = [&](const std::vector<Finding>& list) {
+                return std::any_of(list.begin(), list.end(),
+                                   [&](const Finding& f) { return sameFinding(f, finding); });
+            };
+            if (!in(old) && !in(findings))
+                findings.push_back(finding);
+        }
+    }
+    outcome.lines << findingLines(findings);
+    const bool errors = std::any_of(findings.begin(), findings.end(),
+                                    [](const Finding& f) { return f.severity == Severity::Error; });
+    if (errors) {
+        outcome.lines << QStringLiteral("%1: the import would leave the errors above; nothing is "
+                                        "written")
+                             .arg(request.file);
+        return outcome;
+    }
+
+    // Only the new bank's own file and figures are written; every other file of the source is
+    // copied as it is.
+    DataSource added;
+    added.banks.push_back(bank);
+    for (const std::string& name : naming.added())
+        added.figures[name] = after.figures.at(name);
+    TreeFiles files = sourceFiles(added);
+    const std::string defaultBankFile = "banks/" + *bankName + ".json";
+    std::string catalogue = files.at("catalogue.json");
+    files.erase("catalogue.json");
+    QString bankFile;
+    replaceFolder(request.source, {QStringLiteral("catalogue.json")}, [&](const QString& folder) {
+        if (fresh)
+            writeFilesInto({{"catalogue.json", catalogue}}, folder);
+        else
+            copyFolder(request.source, folder, leftOut);
+        std::string fileName = defaultBankFile;
+        for (int k = 2; QFileInfo::exists(folder + QLatin1Char('/') + fromAnsi(fileName)); ++k)
+            fileName = "banks/" + *bankName + "-" + std::to_string(k) + ".json";
+        TreeFiles written = files;
+        written.erase(defaultBankFile);
+        written[fileName] = files.at(defaultBankFile);
+        writeFilesInto(written, folder);
+        bankFile = fromAnsi(fileName);
+    });
+    outcome.written = true;
+    outcome.lines << QStringLiteral("%1: imported %2 into bank \"%3\" (%4/%5); skipped %6")
+                         .arg(request.file)
+                         .arg(outcome.imported == 1
+                                  ? QStringLiteral("1 question")
+                                  : QStringLiteral("%1 questions").arg(outcome.imported))
+                         .arg(request.bank, request.source, bankFile)
+                         .arg(outcome.skipped);
+    return outcome;
+}
+
+} // namespace examtrainer::bank

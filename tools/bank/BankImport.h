@@ -1,0 +1,58 @@
+#pragma once
+
+#include "BankError.h"
+#include "Interchange.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace examtrainer::bank {
+
+struct ImportRequest {
+    InterchangeFormat format = InterchangeFormat::Moodle;
+    QString file;
+    // The readable source folder the bank is added to; a missing or empty folder becomes a new
+    // source with an empty catalogue.
+    QString source;
+    QString bank;
+    // The points of a question whose file gives none: a whole number from 1.
+    QString points = QStringLiteral("1");
+    // The level of a question whose file names none: "High", "Medium" or "Low".
+    std::optional<QString> level;
+    bool replace = false;
+};
+
+struct ImportOutcome {
+    bool written = false;
+    int imported = 0;
+    int skipped = 0;
+    // For the person who ran the import, in this order: the questions skipped and the parts of
+    // questions left out, in file order; what the check finds; the count.
+    QStringList lines;
+};
+
+// A fault of the command line that shows only once the file is read: questions that name no
+// level when no --level is given, or a bank name that the trees cannot hold.
+class ImportUsageError : public BankError {
+public:
+    using BankError::BankError;
+};
+
+// Adds the questions of an interchange file to a readable source folder as one bank, numbered
+// in file order from 1, its figures converted to JPEG in the source's figures. A question the
+// bank cannot hold is skipped with a line saying why. The result is built and the new bank
+// checked as though a test set linked it (and with --replace, every test set checked again);
+// anything the check finds is listed, and with an error nothing is written. Otherwise the
+// source folder is written beside and swapped in, its other files kept byte for byte.
+//
+// Throws BankError, naming the file and place, for a file that cannot be read as its format, a
+// source that cannot be read, or a bank that already exists without replace; nothing is written
+// then.
+ImportOutcome importBank(const ImportRequest& request);
+
+// The points that --points gives, as they are stored; nothing for a text that is not a whole
+// number from 1 to 32767.
+std::optional<QString> pointsText(const QString& text);
+
+} // namespace examtrainer::bank

@@ -1,0 +1,329 @@
+#include "GiftFormat.h"
+
+#include "BankError.h"
+#include "HtmlText.h"
+
+#include <cstring>
+#include <utility>
+
+namespace examtrainer::bank {
+
+namespace {
+
+const QString kEscapable = QStringLiteral("~=#{}:\\");
+
+// One character of a question, with whether a backslash escaped it: only unescaped ones are
+// GIFT's own marks.
+struct GiftChar {
+    QChar c;
+    bool escaped = false;
+    int line = 0;
+};
+using GiftText = std::vector<GiftChar>;
+
+bool is(const GiftChar& g, char c) {
+    return !g.escaped && g.c == QLatin1Char(c);
+}
+
+bool isBlank(const GiftChar& g) {
+    return !g.escaped && g.c.isSpace();
+}
+
+qsizetype find(const GiftText& text, const char* what, qsizetype from = 0) {
+    const qsizetype length = static_cast<qsizetype>(std::strlen(what));
+    for (qsizetype i = from; i + length <= static_cast<qsizetype>(text.size()); ++i) {
+        qsizetype k = 0;
+        while (k < length && is(text[static_cast<std::size_t>(i + k)], what[k]))
+            ++k;
+        if (k == length)
+            return i;
+    }
+    return -1;
+}
+
+GiftText slice(const GiftText& text, qsizetype from, qsizetype to = -1) {
+    const auto size = static_cast<qsizetype>(text.size());
+    to = to < 0 ? size : std::min(to, size);
+    from = std::min(from, to);
+    return GiftText(text.begin() + from, text.begin() + to);
+}
+
+GiftText trimmed(const GiftText& text) {
+    auto begin = text.begin();
+    auto end = text.end();
+    while (begin != end && isBlank(*begin))
+        ++begin;
+    while (end != begin && isBlank(*(end - 1)))
+        --end;
+    return GiftText(begin, end);
+}
+
+bool startsWith(const GiftText& text, const char* what) {
+    return find(slice(text, 0, static_cast<qsizetype>(std::strlen(what))), what) == 0;
+}
+
+// The characters as written, escapes resolved only as far as telling marks apart.
+QString raw(const GiftText& text) {
+    QString s;
+    for (const GiftChar& g : text)
+        s += g.c;
+    return s;
+}
+
+// The text a part of a question stands for, in the question's own format.
+QString textOf(const GiftText& text, bool html) {
+    QString s;
+    for (const GiftChar& g : text) {
+        if (!g.escaped)
+            s += g.c;
+        else if (g.c == QLatin1Char('n'))
+            s += html ? QStringLiteral("<br>") : QStringLiteral("\n");
+        else if (kEscapable.contains(g.c))
+            s += g.c;
+        else
+            s += QLatin1Char('\\') + g.c;
+    }
+    return html ? plainFromHtml(s).text : tidyPlain(s);
+}
+
+struct Skip {
+    QString reason;
+};
+
+QString notTaken(const char* what) {
+    return QStringLiteral("it is %1; only single-answer multiple choice is taken")
+        .arg(QLatin1String(what));
+}
+
+class GiftReader {
+public:
+    explicit GiftReader(const QString& fileName) : fileName_(fileName) {}
+
+    // One block of lines between blank lines: a category, a question, or both.
+    void block(std::vector<std::pair<int, QString>> lines) {
+        const QString first = lines.front().second.trimmed();
+        if (first.startsWith(QLatin1String("$CATEGORY:"))) {
+            // The platform takes the category as written, escapes and all.
+            category_ = categoryMeaning(first.mid(10).trimmed());
+            lines.erase(lines.begin());
+            if (lines.empty())
+                return;
+        }
+        GiftText text;
+        for (const auto& [number, line] : lines) {
+            if (!text.empty())
+                text.push_back({QLatin1Char('\n'), false, number});
+            for (qsizetype i = 0; i < line.size(); ++i) {
+                if (line[i] == QLatin1Char('\\') && i + 1 < line.size())
+                    text.push_back({line[++i], true, number});
+                else
+                    text.push_back({line[i], false, number});
+            }
+        }
+        text = trimmed(text);
+        if (text.empty())
+            return;
+
+        ForeignQuestion q;
+        q.ordinal = ++ordinal_;
+        q.line = text.front().line;
+        try {
+            question(text, q);
+        } catch (const Skip& skip) {
+            bank_.skipped.push_back(
+                {q.ordinal, q.line, q.title.isEmpty() ? q.text : q.title, skip.reason});
+            return;
+        }
+        bank_.questions.push_back(std::move(q));
+    }
+
+    ForeignBank bank_;
+
+private:
+    [[noreturn]] void fault(int line, const QString& problem) const {
+        throw BankError(malformed(fileName_, line, problem).toStdString());
+    }
+
+    void question(GiftText text, ForeignQuestion& q) {
+        if (startsWith(text, "::")) {
+            const qsizetype close = find(text, "::", 2);
+            if (close < 0)
+                fault(q.line, QStringLiteral("the question's title, opened with ::, is never "
+                                             "closed"));
+            q.title = textOf(slice(text, 2, close), false).simplified();
+            text = trimmed(slice(text, close + 2));
+        }
+        bool html = false;
+        if (startsWith(text, "[")) {
+            const qsizetype close = find(text, "]");
+            const QString format = close > 0 ? raw(slice(text, 1, close)).toLower() : QString();
+            if (format == QLatin1String("html") || format == QLatin1String("moodle") ||
+                format == QLatin1String("plain") || format == QLatin1String("markdown")) {
+                html = format == QLatin1String("html");
+                text = trimmed(slice(text, close + 1));
+            }
+        }
+
+        // The braces must balance before anything else is read.
+        qsizetype open = -1;
+        qsizetype close = -1;
+        int answerBlocks = 0;
+        int openLine = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (is(text[i], '{')) {
+                if (openLine > 0)
+                    fault(text[i].line, QStringLiteral("a { inside the answers that the { of "
+                                                       "line %1 opened")
+                                            .arg(openLine));
+                openLine = text[i].line;
+                if (answerBlocks++ == 0)
+                    open = static_cast<qsizetype>(i);
+            } else if (is(text[i], '}')) {
+                if (openLine == 0)
+                    fault(text[i].line, QStringLiteral("a } that no { opened"));
+                openLine = 0;
+                if (close < 0)
+                    close = static_cast<qsizetype>(i);
+            }
+        }
+        if (openLine > 0)
+            fault(openLine, QStringLiteral("the { of this line is never closed"));
+
+        if (answerBlocks == 0) {
+            q.text = textOf(text, html);
+            throw Skip{QStringLiteral("it has no answers in braces (a description, not a "
+                                      "question)")};
+        }
+        // Text after the answers makes a missing-word question: the answers fill the gap.
+        GiftText shown = slice(text, 0, open);
+        const GiftText after = slice(text, close + 1);
+        if (!trimmed(after).empty()) {
+            shown.insert(shown.end(), 5, GiftChar{QLatin1Char('_'), false, 0});
+            shown.insert(shown.end(), after.begin(), after.end());
+        }
+        q.text = textOf(shown, html);
+        if (answerBlocks > 1)
+            throw Skip{QStringLiteral("it has more than one set of answers in braces (is the "
+                                      "blank line before the next question missing?)")};
+
+        GiftText answers = trimmed(slice(text, open + 1, close));
+        const qsizetype general = find(answers, "####");
+        if (general >= 0) {
+            q.background = textOf(slice(answers, general + 4), html);
+            answers = trimmed(slice(answers, 0, general));
+        }
+        if (answers.empty())
+            throw Skip{notTaken("an essay question")};
+        if (is(answers.front(), '#'))
+            throw Skip{notTaken("a numerical question")};
+        if (find(answers, "~") < 0) {
+            if (find(answers, "=") >= 0 && find(answers, "->") >= 0)
+                throw Skip{notTaken("a matching question")};
+            const qsizetype feedback = find(answers, "#");
+            const QString word = raw(trimmed(slice(answers, 0, feedback))).toUpper();
+            if (word == QLatin1String("T") || word == QLatin1String("TRUE") ||
+                word == QLatin1String("F") || word == QLatin1String("FALSE"))
+                throw Skip{notTaken("a true/false question")};
+            throw Skip{notTaken("a short-answer question")};
+        }
+        if (!is(answers.front(), '~') && !is(answers.front(), '='))
+            throw Skip{QStringLiteral("its answers do not start with = or ~")};
+
+        bool answerFeedback = false;
+        for (qsizetype start = 0; start < static_cast<qsizetype>(answers.size());) {
+            qsizetype next = start + 1;
+            while (next < static_cast<qsizetype>(answers.size()) &&
+                   !is(answers[static_cast<std::size_t>(next)], '~') &&
+                   !is(answers[static_cast<std::size_t>(next)], '='))
+                ++next;
+            const bool right = is(answers[static_cast<std::size_t>(start)], '=');
+            GiftText body = trimmed(slice(answers, start + 1, next));
+            std::optional<double> weight;
+            if (startsWith(body, "%")) {
+                const qsizetype end = find(body, "%", 1);
+                bool ok = false;
+                const double value = end > 0 ? raw(slice(body, 1, end)).toDouble(&ok) : 0;
+                if (ok) {
+                    weight = value;
+                    body = slice(body, end + 1);
+                }
+            }
+            const qsizetype feedback = find(body, "#");
+            if (feedback >= 0) {
+                answerFeedback = answerFeedback || !trimmed(slice(body, feedback + 1)).empty();
+                body = slice(body, 0, feedback);
+            }
+            q.answers.push_back({textOf(trimmed(body), html), weight.value_or(right ? 100 : 0)});
+            start = next;
+        }
+        if (answerFeedback)
+            q.leftOut << QStringLiteral("the feedback of its answers has no place in a bank");
+        if (const std::optional<QString> problem = choiceProblem(q.answers))
+            throw Skip{*problem};
+        q.level = category_.level;
+        q.area = category_.area;
+    }
+
+    const QString& fileName_;
+    CategoryMeaning category_;
+    int ordinal_ = 0;
+};
+
+QString escaped(const QString& text) {
+    QString out;
+    for (QChar c : text) {
+        if (kEscapable.contains(c))
+            out += QLatin1Char('\\') + c;
+        else if (c == QLatin1Char('\n'))
+            out += QStringLiteral("\\n");
+        else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+ForeignBank readGift(const QByteArray& bytes, const QString& fileName) {
+    GiftReader reader(fileName);
+    std::vector<std::pair<int, QString>> block;
+    int number = 0;
+    for (const QString& line : utf8Lines(bytes, fileName)) {
+        ++number;
+        const QString content = line.trimmed();
+        if (content.startsWith(QLatin1String("//")))
+            continue;
+        if (content.isEmpty()) {
+            if (!block.empty())
+                reader.block(std::exchange(block, {}));
+            continue;
+        }
+        block.emplace_back(number, line);
+    }
+    if (!block.empty())
+        reader.block(block);
+    return std::move(reader.bank_);
+}
+
+QByteArray writeGift(const std::vector<ForeignQuestion>& questions) {
+    QString out;
+    std::optional<QString> category;
+    for (const ForeignQuestion& q : questions) {
+        const QString path = categoryPath(q.area, q.level);
+        if (category != path) {
+            category = path;
+            out += QStringLiteral("$CATEGORY: ") + path + QStringLiteral("\n\n");
+        }
+        out += QStringLiteral("::") + escaped(q.title) + QStringLiteral("::") + escaped(q.text) +
+               QStringLiteral(" {\n");
+        for (const ForeignAnswer& answer : q.answers)
+            out += QLatin1Char(answer.fraction > 0 ? '=' : '~') + escaped(answer.text) +
+                   QLatin1Char('\n');
+        if (q.background && !q.background->isEmpty())
+            out += QStringLiteral("####") + escaped(*q.background) + QLatin1Char('\n');
+        out += QStringLiteral("}\n\n");
+    }
+    return out.toUtf8();
+}
+
+} // namespace examtrainer::bank

@@ -1,0 +1,452 @@
+#include "MoodleXml.h"
+
+#include "BankError.h"
+#include "HtmlText.h"
+
+#include <QUrl>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+#include <set>
+
+namespace examtrainer::bank {
+
+namespace {
+
+// An element of a question with what it holds. Questions are small, so each is read whole
+// before it is looked at.
+struct Node {
+    QString name;
+    QXmlStreamAttributes attributes;
+    QString text;
+    std::vector<Node> children;
+    qint64 line = 0;
+
+    const Node* child(QLatin1String childName) const {
+        for (const Node& c : children) {
+            if (c.name == childName)
+                return &c;
+        }
+        return nullptr;
+    }
+    // The text of the <text> inside the named child: Moodle's way of holding every text.
+    std::optional<QString> textOf(QLatin1String childName) const {
+        const Node* c = child(childName);
+        if (!c)
+            return std::nullopt;
+        const Node* text = c->child(QLatin1String("text"));
+        return text ? text->text : c->text;
+    }
+};
+
+// Deeper than any question file goes; a file nested past it is refused rather than read into
+// an ever deeper recursion.
+constexpr int kDeepestElement = 32;
+
+Node readNode(QXmlStreamReader& xml, int depth) {
+    Node node;
+    node.name = xml.name().toString();
+    node.attributes = xml.attributes();
+    node.line = xml.lineNumber();
+    if (depth > kDeepestElement) {
+        xml.raiseError(QStringLiteral("The elements are nested too deeply."));
+        return node;
+    }
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            node.children.push_back(readNode(xml, depth + 1));
+            break;
+        case QXmlStreamReader::Characters:
+            node.text += xml.text();
+            break;
+        case QXmlStreamReader::EndElement:
+            return node;
+        default:
+            break;
+        }
+    }
+    return node;
+}
+
+// An embedded file of a text: its folder and name as the text's pictures refer to them.
+struct EmbeddedFile {
+    QString path;
+    QString name;
+    QByteArray bytes;
+    bool shown = false;
+};
+
+// A question that cannot be taken, with why.
+struct Skip {
+    QString reason;
+};
+
+class QuestionReader {
+public:
+    QuestionReader(const QString& fileName, ForeignQuestion& question)
+        : fileName_(fileName), question_(question) {}
+
+    // The plain text of a text element (questiontext, generalfeedback, answer) and its
+    // pictures, in the order the text shows them and then the ones it does not show.
+    QString text(const Node& element, std::vector<ForeignPicture>& pictures) {
+        const Node* textNode = element.child(QLatin1String("text"));
+        const QString raw = textNode ? textNode->text : element.text;
+        const QString format = element.attributes.value(QLatin1String("format")).toString();
+        PlainText plain;
+        if (format == QLatin1String("plain_text") || format == QLatin1String("markdown"))
+            plain.text = tidyPlain(raw);
+        else
+            plain = plainFromHtml(raw, format == QLatin1String("moodle_auto_format"));
+
+        std::vector<EmbeddedFile> files = embeddedFiles(element);
+        for (const QString& src : plain.images)
+            picture(src, files, pictures);
+        for (EmbeddedFile& file : files) {
+            if (!file.shown)
+                pictures.push_back({file.name, file.bytes});
+        }
+        return plain.text;
+    }
+
+private:
+    std::vector<EmbeddedFile> embeddedFiles(const Node& element) {
+        std::vector<EmbeddedFile> files;
+        for (const Node& node : element.children) {
+            if (node.name != QLatin1String("file"))
+                continue;
+            const QString name = node.attributes.value(QLatin1String("name")).toString();
+            const QString encoding = node.attributes.value(QLatin1String("encoding")).toString();
+            if (!encoding.isEmpty() && encoding != QLatin1String("base64"))
+                throw Skip{QStringLiteral("it embeds \"%1\" in the encoding \"%2\", not base64")
+                               .arg(name, encoding)};
+            QByteArray data = node.text.toLatin1();
+            data.replace(' ', "").replace('\n', "").replace('\r', "").replace('\t', "");
+            const auto decoded = QByteArray::fromBase64Encoding(
+                data, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+            if (!decoded)
+                throw BankError(
+                    malformed(
+                        fileName_, node.line,
+                        QStringLiteral("the embedded file \"%1\" is not valid base64").arg(name))
+                        .toStdString());
+            QString path = node.attributes.value(QLatin1String("path")).toString();
+            if (!path.endsWith(QLatin1Char('/')))
+                path += QLatin1Char('/');
+            files.push_back({path, name, *decoded});
+        }
+        return files;
+    }
+
+    void picture(const QString& src, std::vector<EmbeddedFile>& files,
+                 std::vector<ForeignPicture>& pictures) {
+        static const QString plugin = QStringLiteral("@@PLUGINFILE@@");
+        if (src.startsWith(plugin)) {
+            QString wanted = QUrl::fromPercentEncoding(src.mid(plugin.size()).toUtf8());
+            wanted = wanted.section(QLatin1Char('?'), 0, 0);
+            if (!wanted.startsWith(QLatin1Char('/')))
+                wanted.prepend(QLatin1Char('/'));
+            for (EmbeddedFile& file : files) {
+                if (file.path + file.name == wanted) {
+                    file.shown = true;
+                    pictures.push_back({file.name, file.bytes});
+                    return;
+                }
+            }
+            question_.leftOut << QStringLiteral("its text shows the picture \"%1\", which the "
+                                                "file does not hold")
+                                     .arg(wanted.mid(1));
+            return;
+        }
+        if (src.startsWith(QLatin1String("data:"), Qt::CaseInsensitive)) {
+            const qsizetype comma = src.indexOf(QLatin1Char(','));
+            const QString header = src.mid(5, comma - 5);
+            if (comma > 0 && header.endsWith(QLatin1String(";base64"), Qt::CaseInsensitive)) {
+                const auto decoded = QByteArray::fromBase64Encoding(
+                    src.mid(comma + 1).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+                if (decoded) {
+                    const QString type = header.section(QLatin1Char(';'), 0, 0).section('/', 1);
+                    pictures.push_back({QStringLiteral("picture.") + type, *decoded});
+                    return;
+                }
+            }
+            question_.leftOut << QStringLiteral("its text shows a picture written into the text "
+                                                "in a form the tool cannot read");
+            return;
+        }
+        question_.leftOut << QStringLiteral("its text shows the picture at \"%1\", which the file "
+                                            "does not hold")
+                                 .arg(src);
+    }
+
+    const QString& fileName_;
+    ForeignQuestion& question_;
+};
+
+QString typeName(const QString& type) {
+    if (type == QLatin1String("truefalse"))
+        return QStringLiteral("a true/false question");
+    if (type == QLatin1String("shortanswer"))
+        return QStringLiteral("a short-answer question");
+    if (type == QLatin1String("numerical"))
+        return QStringLiteral("a numerical question");
+    if (type == QLatin1String("essay"))
+        return QStringLiteral("an essay question");
+    if (type == QLatin1String("match"))
+        return QStringLiteral("a matching question");
+    if (type == QLatin1String("description"))
+        return QStringLiteral("a description, not a question");
+    if (type == QLatin1String("multianswer"))
+        return QStringLiteral("an embedded-answers (cloze) question");
+    return QStringLiteral("a question of type \"%1\"").arg(type);
+}
+
+// One <question> element: a category, a question, or a question that is not taken.
+class QuizReader {
+public:
+    QuizReader(const QString& fileName, ForeignBank& bank) : fileName_(fileName), bank_(bank) {}
+
+    void read(const Node& node) {
+        const QString type = node.attributes.value(QLatin1String("type")).toString();
+        if (type == QLatin1String("category")) {
+            category_ = categoryMeaning(node.textOf(QLatin1String("category")).value_or(QString()));
+            return;
+        }
+        ForeignQuestion q;
+        q.ordinal = ++ordinal_;
+        q.line = static_cast<int>(node.line);
+        q.title = node.textOf(QLatin1String("name")).value_or(QString()).trimmed();
+        try {
+            readQuestion(node, type, q);
+        } catch (const Skip& skip) {
+            bank_.skipped.push_back(
+                {q.ordinal, q.line, q.title.isEmpty() ? q.text : q.title, skip.reason});
+            return;
+        }
+        bank_.questions.push_back(std::move(q));
+    }
+
+private:
+    void readQuestion(const Node& node, const QString& type, ForeignQuestion& q) {
+        if (type != QLatin1String("multichoice"))
+            throw Skip{QStringLiteral("it is %1; only single-answer multiple choice is taken")
+                           .arg(typeName(type))};
+        const QString single = node.textOf(QLatin1String("single")).value_or(QString()).trimmed();
+        if (single == QLatin1String("false") || single == QLatin1String("0"))
+            throw Skip{QStringLiteral("it lets the candidate choose more than one answer")};
+
+        QuestionReader texts(fileName_, q);
+        if (const Node* questionText = node.child(QLatin1String("questiontext")))
+            q.text = texts.text(*questionText, q.figures);
+        if (const Node* feedback = node.child(QLatin1String("generalfeedback")))
+            q.background = texts.text(*feedback, q.answerFigures);
+        bool answerFeedback = false;
+        for (const Node& answer : node.children) {
+            if (answer.name != QLatin1String("answer"))
+                continue;
+            ForeignAnswer a;
+            a.fraction = answer.attributes.value(QLatin1String("fraction")).toDouble();
+            a.text = texts.text(answer, q.answerFigures);
+            if (const Node* feedback = answer.child(QLatin1String("feedback")))
+                answerFeedback =
+                    !texts.text(*feedback, q.answerFigures).isEmpty() || answerFeedback;
+            q.answers.push_back(a);
+        }
+        if (answerFeedback)
+            q.leftOut << QStringLiteral("the feedback of its answers has no place in a bank");
+        if (const std::optional<QString> problem = choiceProblem(q.answers))
+            throw Skip{*problem};
+
+        if (const std::optional<QString> grade = node.textOf(QLatin1String("defaultgrade")))
+            q.points = grade->trimmed();
+
+        QStringList otherTags;
+        std::set<QString> levels;
+        if (const Node* tags = node.child(QLatin1String("tags"))) {
+            for (const Node& tag : tags->children) {
+                const Node* text = tag.child(QLatin1String("text"));
+                const QString value = (text ? text->text : tag.text).trimmed();
+                if (const std::optional<QString> level = levelNamed(value))
+                    levels.insert(*level);
+                else if (!value.isEmpty())
+                    otherTags << value;
+            }
+        }
+        if (levels.size() > 1)
+            throw Skip{QStringLiteral("it is tagged with more than one level")};
+        q.level = levels.empty() ? category_.level : std::optional<QString>(*levels.begin());
+        q.area = category_.area;
+        if (!q.area && !otherTags.isEmpty())
+            q.area = otherTags.first();
+    }
+
+    const QString& fileName_;
+    ForeignBank& bank_;
+    CategoryMeaning category_;
+    int ordinal_ = 0;
+};
+
+[[noreturn]] void notWellFormed(const QString& fileName, const QXmlStreamReader& xml) {
+    throw BankError(malformed(fileName, xml.lineNumber(),
+                              QStringLiteral("not well-formed XML (column %1): %2")
+                                  .arg(xml.columnNumber())
+                                  .arg(xml.errorString()))
+                        .toStdString());
+}
+
+} // namespace
+
+ForeignBank readMoodleXml(const QByteArray& bytes, const QString& fileName) {
+    QXmlStreamReader xml(bytes);
+    if (!xml.readNextStartElement()) {
+        if (xml.hasError())
+            notWellFormed(fileName, xml);
+        throw BankError(malformed(fileName, 0, QStringLiteral("holds no XML")).toStdString());
+    }
+    if (xml.name() != QLatin1String("quiz"))
+        throw BankError(malformed(fileName, xml.lineNumber(),
+                                  QStringLiteral("not a Moodle XML question file: it starts with "
+                                                 "<%1>, not <quiz>")
+                                      .arg(xml.name()))
+                            .toStdString());
+    ForeignBank bank;
+    QuizReader quiz(fileName, bank);
+    while (xml.readNextStartElement()) {
+        if (xml.name() != QLatin1String("question")) {
+            xml.skipCurrentElement();
+            continue;
+        }
+        const Node node = readNode(xml, 0);
+        if (xml.hasError())
+            break;
+        quiz.read(node);
+    }
+    // Whatever follows the quiz must still be well-formed: a file cut short is refused whole.
+    while (!xml.atEnd() && !xml.hasError())
+        xml.readNext();
+    if (xml.hasError())
+        notWellFormed(fileName, xml);
+    return bank;
+}
+
+namespace {
+
+bool isXmlControl(QChar c) {
+    return c.unicode() < 0x20 && c != QLatin1Char('\n') && c != QLatin1Char('\t');
+}
+
+QString pictureHtml(const std::vector<ForeignPicture>& pictures) {
+    QString html;
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        html += QStringLiteral("<p><img src=\"@@PLUGINFILE@@/%1\" alt=\"Fig.%2\"></p>")
+                    .arg(QString::fromLatin1(QUrl::toPercentEncoding(pictures[i].fileName)))
+                    .arg(i + 1);
+    return html;
+}
+
+void writeText(QXmlStreamWriter& xml, const QString& html) {
+    xml.writeStartElement(QStringLiteral("text"));
+    if (!html.isEmpty())
+        xml.writeCDATA(html);
+    xml.writeEndElement();
+}
+
+// A text element with its pictures: a picture that the list names twice is embedded once.
+void writeRichText(QXmlStreamWriter& xml, const QString& element, const QString& text,
+                   const std::vector<ForeignPicture>& pictures) {
+    xml.writeStartElement(element);
+    xml.writeAttribute(QStringLiteral("format"), QStringLiteral("html"));
+    QString html =
+        text.isEmpty() ? QString() : QStringLiteral("<p>%1</p>").arg(htmlFromPlain(text));
+    writeText(xml, html + pictureHtml(pictures));
+    std::set<QString> written;
+    for (const ForeignPicture& picture : pictures) {
+        if (!written.insert(picture.fileName).second)
+            continue;
+        xml.writeStartElement(QStringLiteral("file"));
+        xml.writeAttribute(QStringLiteral("name"), picture.fileName);
+        xml.writeAttribute(QStringLiteral("path"), QStringLiteral("/"));
+        xml.writeAttribute(QStringLiteral("encoding"), QStringLiteral("base64"));
+        xml.writeCharacters(QString::fromLatin1(picture.bytes.toBase64()));
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+}
+
+void writeTextElement(QXmlStreamWriter& xml, const QString& element, const QString& text) {
+    xml.writeStartElement(element);
+    xml.writeTextElement(QStringLiteral("text"), text);
+    xml.writeEndElement();
+}
+
+} // namespace
+
+std::optional<QString> moodleCannotCarry(const ForeignQuestion& question) {
+    QStringList texts{question.text, question.title, question.background.value_or(QString()),
+                      question.area.value_or(QString())};
+    for (const ForeignAnswer& answer : question.answers)
+        texts << answer.text;
+    for (const QString& text : texts) {
+        for (QChar c : text) {
+            if (isXmlControl(c))
+                return QStringLiteral("a text holds the control character U+%1, which XML "
+                                      "cannot hold")
+                    .arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        }
+    }
+    return std::nullopt;
+}
+
+QByteArray writeMoodleXml(const std::vector<ForeignQuestion>& questions) {
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
+    xml.setAutoFormatting(true);
+    xml.setAutoFormattingIndent(2);
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("quiz"));
+    std::optional<std::optional<QString>> area;
+    for (const ForeignQuestion& q : questions) {
+        // Moodle keeps the area of knowledge as the question's category.
+        if (!area || *area != q.area) {
+            area = q.area;
+            xml.writeStartElement(QStringLiteral("question"));
+            xml.writeAttribute(QStringLiteral("type"), QStringLiteral("category"));
+            writeTextElement(xml, QStringLiteral("category"), categoryPath(q.area, std::nullopt));
+            xml.writeEndElement();
+        }
+        xml.writeStartElement(QStringLiteral("question"));
+        xml.writeAttribute(QStringLiteral("type"), QStringLiteral("multichoice"));
+        writeTextElement(xml, QStringLiteral("name"), q.title);
+        writeRichText(xml, QStringLiteral("questiontext"), q.text, q.figures);
+        writeRichText(xml, QStringLiteral("generalfeedback"), q.background.value_or(QString()),
+                      q.answerFigures);
+        if (q.points)
+            xml.writeTextElement(QStringLiteral("defaultgrade"), *q.points);
+        xml.writeTextElement(QStringLiteral("penalty"), QStringLiteral("0.3333333"));
+        xml.writeTextElement(QStringLiteral("hidden"), QStringLiteral("0"));
+        xml.writeTextElement(QStringLiteral("single"), QStringLiteral("true"));
+        xml.writeTextElement(QStringLiteral("shuffleanswers"), QStringLiteral("true"));
+        xml.writeTextElement(QStringLiteral("answernumbering"), QStringLiteral("abc"));
+        for (const ForeignAnswer& answer : q.answers) {
+            xml.writeStartElement(QStringLiteral("answer"));
+            xml.writeAttribute(QStringLiteral("fraction"), QString::number(answer.fraction));
+            xml.writeAttribute(QStringLiteral("format"), QStringLiteral("html"));
+            writeText(xml, htmlFromPlain(answer.text));
+            xml.writeStartElement(QStringLiteral("feedback"));
+            xml.writeAttribute(QStringLiteral("format"), QStringLiteral("html"));
+            writeText(xml, QString());
+            xml.writeEndElement();
+            xml.writeEndElement();
+        }
+        if (q.level) {
+            xml.writeStartElement(QStringLiteral("tags"));
+            writeTextElement(xml, QStringLiteral("tag"), *q.level);
+            xml.writeEndElement();
+        }
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return bytes;
+}
+
+} // namespace examtrainer::bank

@@ -343,10 +343,27 @@ private slots:
         QCOMPARE(results.button("Command3")->isVisible(), questions > 27);
     }
 
+    void pointsCountWhole_data() {
+        QTest::addColumn<int>("correct");
+        QTest::addColumn<int>("wrong");
+        QTest::addColumn<QString>("points");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("2 each") << 3 << 1 << "2"
+                                << "6 Marks out of a posible 8 75 % Passed";
+        // Sums past 16 bits show the true marks.
+        QTest::newRow("30000 each") << 3 << 0 << "30000"
+                                    << "90000 Marks out of a posible 90000 100 % Passed";
+        QTest::newRow("44000 in all") << 2 << 0 << "22000"
+                                      << "44000 Marks out of a posible 44000 100 % Passed";
+    }
     void pointsCountWhole() {
-        Results results(answers(3, 1, 0), 75, "2");
+        QFETCH(int, correct);
+        QFETCH(int, wrong);
+        QFETCH(QString, points);
+        QFETCH(QString, line);
+        Results results(answers(correct, wrong, 0), 75, points.toStdString());
         results.window->gradeExam();
-        QCOMPARE(results.bottomLine(), QString("6 Marks out of a posible 8 75 % Passed"));
+        QCOMPARE(results.bottomLine(), line);
     }
 
     void nextPageFrom28Questions() {

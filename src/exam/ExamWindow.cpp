@@ -340,7 +340,7 @@ void ExamWindow::showCurrentQuestion() {
             setBackground(answerBoxes_[p], isChosen ? bgrColor(kGreen) : bgrColor(kWhite));
         }
     }
-    questionBox_->setPlainText(fromAnsi(state_.slotQuestionText[s]));
+    questionBox_->setPlainText(displayedText(state_.slotQuestionText[s]));
 
     // The correct answer (bank letter K) shows in box L and the bank's answer L in box K; the
     // others stay in their bank boxes. A box whose letter pairs with no valid letter keeps what
@@ -349,10 +349,10 @@ void ExamWindow::showCurrentQuestion() {
         const bool isShown = shown == p;
         const bool isKey = key == p;
         if (isShown == isKey) {
-            answerBoxes_[p]->setPlainText(fromAnsi(*answers[p]));
+            answerBoxes_[p]->setPlainText(displayedText(*answers[p]));
         } else if (isKey && shown >= 0) {
-            answerBoxes_[p]->setPlainText(fromAnsi(*answers[shown]));
-            answerBoxes_[shown]->setPlainText(fromAnsi(*answers[p]));
+            answerBoxes_[p]->setPlainText(displayedText(*answers[shown]));
+            answerBoxes_[shown]->setPlainText(displayedText(*answers[p]));
         }
     }
 

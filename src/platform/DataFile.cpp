@@ -15,7 +15,11 @@ std::string readDataFile(const std::string& dataPath) {
     QFile file(*host);
     if (!QFileInfo(*host).isFile() || !file.open(QIODevice::ReadOnly))
         throw DataError("File not found: " + dataPath);
-    const QByteArray bytes = file.readAll();
+    // Never more than the size taken here, so a file that grows meanwhile cannot pass the limit.
+    const qint64 size = file.size();
+    if (size > static_cast<qint64>(kDataFileByteLimit))
+        throw DataError("File too large: " + dataPath);
+    const QByteArray bytes = file.read(size);
     if (file.error() != QFileDevice::NoError)
         throw DataError("File could not be read: " + dataPath);
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));

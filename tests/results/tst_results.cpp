@@ -1,3 +1,4 @@
+#include "platform/AnsiText.h"
 #include "results/ExamClock.h"
 #include "results/FinishConfirmDialog.h"
 #include "results/Grading.h"
@@ -444,6 +445,8 @@ private slots:
         results.tree.write("Refs\\BRef\\Q3\\Area.txt", "");
         results.tree.write("Refs\\BRef\\q5\\AREA.TXT", "Found in any letter case");
         results.tree.write("Refs\\BRef\\Q28\\Area.txt", "Second page");
+        const std::string longArea(3 * kDisplayedTextLimit, 'w');
+        results.tree.write("Refs\\BRef\\Q6\\Area.txt", longArea);
         results.state->slotAreaText[2] = "kept";
         results.window->gradeExam();
         QCOMPARE(results.text("Text1(0)"), QString("Airspace, classes"));
@@ -451,6 +454,9 @@ private slots:
         QCOMPARE(results.text("Text1(2)"), QString());
         QCOMPARE(results.text("Text1(3)"), QString());
         QCOMPARE(results.text("Text1(4)"), QString("Found in any letter case"));
+        QCOMPARE(results.text("Text1(5)"),
+                 QString(qsizetype(kDisplayedTextLimit), 'w') + QChar(0x2026));
+        QCOMPARE(results.state->slotAreaText[5], longArea);
         QCOMPARE(results.state->slotAreaText[0], std::string("Airspace, classes"));
         QCOMPARE(results.state->slotAreaText[2], std::string("kept"));
         QVERIFY(results.state->slotAreaText[27].empty());

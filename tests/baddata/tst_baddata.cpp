@@ -10,6 +10,7 @@
 #include "support/SmallTree.h"
 #include "support/SpreadRandom.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -438,6 +439,10 @@ const std::vector<Row>& rows() {
              for (QTextEdit* box : p.windows.examWindow()->findChildren<QTextEdit*>())
                  QVERIFY(box->toPlainText().size() <= qsizetype(kDisplayedTextLimit) + 1);
          }},
+        {"binary question text",
+         [](DataTree& t) { t.write("QuestionSet\\Met\\Ques\\Question4.txt", allBytes()); },
+         Stage::End,
+         {}},
         {"question text past the size limit",
          [](DataTree& t) {
              t.resize("QuestionSet\\Met\\Ques\\Question4.txt", qint64(kDataFileByteLimit) + 1);
@@ -551,6 +556,8 @@ private slots:
             for (int s = 0; s <= static_cast<int>(Stage::End) && wentOn; ++s) {
                 reached = static_cast<Stage>(s);
                 wentOn = drive(program, reached);
+                // Lets the windows paint what the step left on them, as the candidate sees it.
+                QApplication::processEvents();
                 if (reached == fault.stage && fault.check) {
                     fault.check(program);
                     if (QTest::currentTestFailed())

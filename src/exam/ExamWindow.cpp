@@ -361,7 +361,7 @@ void ExamWindow::showCurrentQuestion() {
     state_.displayedSlot = state_.currentSlot;
     questionNumber_->setText(QString::number(state_.currentSlot + 1));
     // The points of the question on show, not a fixed "1" that tells the candidate a wrong value.
-    questionPoints_->setText(fromAnsi(state_.slotPoints[s]));
+    questionPoints_->setText(displayedText(state_.slotPoints[s]));
 }
 
 void ExamWindow::layOutAnswers(bool fourAnswers) {

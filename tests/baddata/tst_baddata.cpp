@@ -285,7 +285,9 @@ const std::vector<Row>& rows() {
          {kNoTests},
          false,
          [](Program& p) {
-             QCOMPARE(child<QComboBox>(p.windows.startScreen(), "Combo1")->count(), 2);
+             auto* combo = child<QComboBox>(p.windows.startScreen(), "Combo1");
+             QCOMPARE(combo->count(), 2);
+             QCOMPARE(combo->itemText(0).size(), qsizetype(kDisplayedTextLimit) + 1);
          }},
         {"binary category list",
          [](DataTree& t) { t.write("TestSets\\Categories\\Primary.txt", allBytes()); },
@@ -412,6 +414,18 @@ const std::vector<Row>& rows() {
          [](DataTree& t) { t.remove("QuestionSet\\Met\\Ansc\\Answerc4.txt"); },
          Stage::Generate,
          {kNotPrepared}},
+        {"points followed by pages of blanks",
+         [](DataTree& t) {
+             for (int n = 0; n < 16; ++n)
+                 t.write("QuestionSet\\Met\\Points\\Points" + std::to_string(n) + ".txt",
+                         "1" + std::string(64 * 1024, ' ') + "\r\n");
+         },
+         Stage::Answer,
+         {},
+         false,
+         [](Program& p) {
+             QCOMPARE(examLabel(p, "Label8").size(), qsizetype(kDisplayedTextLimit) + 1);
+         }},
         {"points abc",
          [](DataTree& t) { t.write("QuestionSet\\Met\\Points\\Points4.txt", "abc\r\n"); },
          Stage::Generate,

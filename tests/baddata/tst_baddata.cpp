@@ -49,7 +49,8 @@ void click(QWidget* widget) {
 }
 
 // The steps of one test run, in the order the candidate takes them. Each drives the real windows
-// and says whether the run can go on to the next.
+// and says whether the run can go on to the next. A step for another window goes in where the
+// candidate meets it: the review of a result row, say, between the results and End.
 enum class Stage { Select, Generate, Start, Answer, Finish, Results, End };
 
 const char* stageName(Stage stage) {

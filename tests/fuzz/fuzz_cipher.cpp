@@ -3,6 +3,8 @@
 #include "FuzzInput.h"
 #include "textstore/TextCipher.h"
 
+#include <algorithm>
+
 using namespace examtrainer;
 using namespace examtrainer::fuzzing;
 

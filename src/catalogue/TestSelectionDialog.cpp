@@ -111,7 +111,7 @@ bool TestSelectionDialog::load() {
         if (name.empty())
             break;
         listedCategories_.push_back(name);
-        categoryCombo_->addItem(fromAnsi(name));
+        categoryCombo_->addItem(displayedText(name));
     }
     categoryCombo_->setCurrentIndex(-1);
     return true;
@@ -144,7 +144,7 @@ void TestSelectionDialog::categoryPicked(int index) {
         if (name.empty())
             break;
         listedTests_.push_back(name);
-        testList_->addItem(fromAnsi(name));
+        testList_->addItem(displayedText(name));
     }
 }
 

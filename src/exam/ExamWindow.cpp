@@ -362,7 +362,7 @@ void ExamWindow::showCurrentQuestion() {
             setBackground(answerBoxes_[p], isChosen ? bgrColor(kGreen) : bgrColor(kWhite));
         }
     }
-    questionBox_->setPlainText(fromAnsi(state_.slotQuestionText[s]));
+    questionBox_->setPlainText(displayedText(state_.slotQuestionText[s]));
 
     // The correct answer (bank letter K) shows in box L and the bank's answer L in box K; the
     // others stay in their bank boxes. A box whose letter pairs with no valid letter keeps what
@@ -371,10 +371,10 @@ void ExamWindow::showCurrentQuestion() {
         const bool isShown = shown == p;
         const bool isKey = key == p;
         if (isShown == isKey) {
-            answerBoxes_[p]->setPlainText(fromAnsi(*answers[p]));
+            answerBoxes_[p]->setPlainText(displayedText(*answers[p]));
         } else if (isKey && shown >= 0) {
-            answerBoxes_[p]->setPlainText(fromAnsi(*answers[shown]));
-            answerBoxes_[shown]->setPlainText(fromAnsi(*answers[p]));
+            answerBoxes_[p]->setPlainText(displayedText(*answers[shown]));
+            answerBoxes_[shown]->setPlainText(displayedText(*answers[p]));
         }
     }
 
@@ -383,7 +383,7 @@ void ExamWindow::showCurrentQuestion() {
     state_.displayedSlot = state_.currentSlot;
     questionNumber_->setText(QString::number(state_.currentSlot + 1));
     // The points of the question on show, not a fixed "1" that tells the candidate a wrong value.
-    questionPoints_->setText(fromAnsi(state_.slotPoints[s]));
+    questionPoints_->setText(displayedText(state_.slotPoints[s]));
 }
 
 void ExamWindow::layOutAnswers(bool fourAnswers) {

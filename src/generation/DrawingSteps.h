@@ -20,11 +20,13 @@ void sumPointsAvailable(ExamState& state);
 void buildCandidatePools(ExamState& state);
 
 // Level targets from the point budget (half the allotted minutes) and the percentages; Low
-// takes the remainder. Throws DataError when a percentage is not a number.
+// takes the remainder. Throws DataError when a percentage is not a number or so large that a
+// target overflows.
 void computeTargets(ExamState& state);
 
 // Keeps a margin of 3 points below what each level has, carrying High's surplus to Medium and
-// Medium's to Low. Throws QuestionShortage when Low cannot take what it is left with.
+// Medium's to Low. Throws QuestionShortage when Low cannot take what it is left with, and
+// DataError when the points moved do not fit the 16-bit targetExcess.
 void fitTargets(ExamState& state);
 
 enum class DrawnLevel { Low, Medium, High };

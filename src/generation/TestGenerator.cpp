@@ -65,6 +65,16 @@ double strictOrFail(const std::string& text, const char* what) {
     return *value;
 }
 
+// The points moved from one level's target to the next, for the 16-bit targetExcess. A target
+// that far beyond the bank comes from a percentage no test set means (a million per cent), and
+// no test can be drawn to it.
+int16_t targetExcessOf(double target, int16_t available) {
+    const double excess = target - (available - 3);
+    if (!(excess >= -32768.0 && excess <= 32767.0))
+        throw DataError("A level target lies far beyond the points of the test set");
+    return static_cast<int16_t>(excess);
+}
+
 int16_t addRounded(int16_t total, double points) {
     const double sum = roundHalfEven(total + points);
     if (sum < -32768.0 || sum > 32767.0)
@@ -164,16 +174,21 @@ void computeTargets(ExamState& s) {
     s.lowTarget = std::floor(low * budget / 100);
     // The rounding remainder, or the surplus of percentages above 100, falls to Low.
     s.lowTarget = s.lowTarget + std::floor(budget - (s.highTarget + s.mediumTarget + s.lowTarget));
+    // Percentages so large that a target overflows to infinity leave nothing to draw to.
+    for (const double target : {s.highTarget, s.mediumTarget, s.lowTarget}) {
+        if (!std::isfinite(target))
+            throw DataError("A percentage of the test set is too large for any test");
+    }
 }
 
 void fitTargets(ExamState& s) {
     if (s.highTarget != 0 && s.highTarget > s.highPointsAvailable - 3) {
-        s.targetExcess = static_cast<int16_t>(s.highTarget - (s.highPointsAvailable - 3));
+        s.targetExcess = targetExcessOf(s.highTarget, s.highPointsAvailable);
         s.highTarget = s.highPointsAvailable - 3;
         s.mediumTarget = s.mediumTarget + s.targetExcess;
     }
     if (s.mediumTarget != 0 && s.mediumTarget > s.mediumPointsAvailable - 3) {
-        s.targetExcess = static_cast<int16_t>(s.mediumTarget - (s.mediumPointsAvailable - 3));
+        s.targetExcess = targetExcessOf(s.mediumTarget, s.mediumPointsAvailable);
         s.mediumTarget = s.mediumPointsAvailable - 3;
         s.lowTarget = s.lowTarget + s.targetExcess;
     }

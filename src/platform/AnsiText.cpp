@@ -24,6 +24,12 @@ QString fromAnsi(const std::string& bytes) {
     return text;
 }
 
+QString displayedText(const std::string& bytes, std::size_t limit) {
+    if (bytes.size() <= limit)
+        return fromAnsi(bytes);
+    return fromAnsi(bytes.substr(0, limit)) + QChar(0x2026);
+}
+
 std::optional<std::string> toAnsi(const QString& text) {
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(text.size()));

@@ -17,7 +17,11 @@ std::string readDataFile(const std::string& dataPath) {
         throw DataError(dataPath, "The file is missing.");
     if (!file.open(QIODevice::ReadOnly))
         throw DataError(dataPath, "The file cannot be opened.");
-    const QByteArray bytes = file.readAll();
+    // Never more than the size taken here, so a file that grows meanwhile cannot pass the limit.
+    const qint64 size = file.size();
+    if (size > static_cast<qint64>(kDataFileByteLimit))
+        throw DataError(dataPath, "The file is larger than any data file may be (4 MiB).");
+    const QByteArray bytes = file.read(size);
     if (file.error() != QFileDevice::NoError)
         throw DataError(dataPath, "The file cannot be read.");
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));

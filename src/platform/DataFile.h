@@ -1,11 +1,18 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace examtrainer {
 
+// The largest data file the trainer reads. Real field files and question texts are a few
+// kilobytes at most; a file beyond this is a damaged or foreign one, and reading it whole could
+// exhaust the memory.
+inline constexpr std::size_t kDataFileByteLimit = 4 * 1024 * 1024;
+
 // Every byte of the data file at dataPath, in order, zero bytes included, no line-end
-// conversion. Throws DataError when the file is missing, unreadable or outside the data root.
+// conversion. Throws DataError when the file is missing, unreadable, larger than
+// kDataFileByteLimit or outside the data root.
 std::string readDataFile(const std::string& dataPath);
 
 // True when dataPath names an existing file inside the data root.

@@ -27,21 +27,25 @@ void sumMarks(ExamState& s) {
     for (std::size_t slot = 0; slot <= kLastSlot; ++slot) {
         if (s.slotOutcome[slot] != "Correct")
             continue;
-        // The exam's load has already found every used slot's points to be a number.
+        // The exam's load has already found every used slot's points to be a number, and their
+        // running total to fit 32 bits: each is then below 2^32 in size, and the marks of at
+        // most 101 of them sum exactly in a double and fit the 64-bit field, where a 16-bit
+        // sum would wrap three questions of 30000 points round to 24464 marks.
         const double points = strictNumber(s.slotPoints[slot]).value_or(0);
-        s.marksScored = static_cast<int16_t>(roundHalfEven(points + s.marksScored));
+        s.marksScored = static_cast<int64_t>(roundHalfEven(points + s.marksScored));
     }
 }
 
-int gradedPercentage(const ExamState& s) {
+int64_t gradedPercentage(const ExamState& s) {
     if (s.totalPoints <= 0)
         return 0;
-    // In whole numbers: marks / total * 100 in floating point shows 29 of 100 as 28.
-    const long long scaled = static_cast<long long>(s.marksScored) * 100;
-    const long long total = s.totalPoints;
-    const long long quotient = scaled / total;
-    return static_cast<int>(scaled % total != 0 && (scaled < 0) != (total < 0) ? quotient - 1
-                                                                               : quotient);
+    // In whole numbers: marks / total * 100 in floating point shows 29 of 100 as 28. Marks can
+    // exceed the total where some questions are worth negative points, so the result keeps the
+    // width of the marks.
+    const int64_t scaled = s.marksScored * 100;
+    const int64_t total = s.totalPoints;
+    const int64_t quotient = scaled / total;
+    return scaled % total != 0 && (scaled < 0) != (total < 0) ? quotient - 1 : quotient;
 }
 
 bool gradedPassed(const ExamState& s) {

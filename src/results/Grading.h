@@ -14,7 +14,7 @@ void gradeAnswers(ExamState& state);
 void sumMarks(ExamState& state);
 
 // The percentage shown: the true whole percentage, rounded down.
-int gradedPercentage(const ExamState& state);
+int64_t gradedPercentage(const ExamState& state);
 
 // A whole percentage passes when it reaches the pass mark; a fractional one when it exceeds the
 // pass mark less one.

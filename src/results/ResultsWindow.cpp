@@ -169,7 +169,7 @@ void ResultsWindow::loadAreaTexts(int firstSlot) {
             const std::string area =
                 FieldReader::open(areaPath(state_.slotBank[s], state_.slotQuestionNumber[s]))
                     .next();
-            areas_[r]->setText(fromAnsi(area));
+            areas_[r]->setText(displayedText(area));
             state_.slotAreaText[s] = area;
         } catch (const DataError&) {
             // The area text is optional: its cell stays empty.

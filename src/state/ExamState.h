@@ -107,7 +107,9 @@ struct ExamState {
     // Grading, results and review.
     Table<Text, 500> slotOutcome;
     int16_t gradedQuestionCount = 0;
-    int16_t marksScored = 0;
+    // Wider than the 16 bits the other counters use: a test's total runs to 32 bits, and the
+    // marks must show truly however the points are spread.
+    int64_t marksScored = 0;
     Table<Text, kLastSlot> gradedChosenAnswer;
     Table<Text, 500> gradedCorrectLetter;
     Table<Text, 500> slotAreaText;

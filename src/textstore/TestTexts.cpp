@@ -15,7 +15,10 @@ void sumTotalPoints(ExamState& s) {
         const std::optional<double> points = strictNumber(s.slotPoints[slot]);
         if (!points)
             throw DataError("The points text \"" + s.slotPoints[slot] + "\" is not a number");
-        s.totalPoints = static_cast<int32_t>(roundHalfEven(*points + s.totalPoints));
+        const double total = roundHalfEven(*points + s.totalPoints);
+        if (!(total >= -2147483648.0 && total <= 2147483647.0))
+            throw DataError("The points of the test add up past the range of a 32-bit total");
+        s.totalPoints = static_cast<int32_t>(total);
     }
 }
 

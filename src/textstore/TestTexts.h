@@ -11,6 +11,7 @@ class RandomSource;
 // that is not a number; the caller reports it as it reports a test that cannot be drawn.
 
 // totalPoints: the points of the slots in use, rounded to a whole number after each addition.
+// A total that leaves the 32-bit range on the way fails like a points text that is no number.
 void sumTotalPoints(ExamState& state);
 
 // Reads the six files of every slot in use, then deciphers them all.

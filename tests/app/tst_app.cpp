@@ -227,7 +227,7 @@ private slots:
             QVERIFY(!program.windows.resultsWindow());
             QVERIFY(program.start() && program.start()->isVisible());
             QCOMPARE(child<QListWidget>(program.start(), "List1")->count(), 0);
-            QCOMPARE(program.state->marksScored, int16_t(0));
+            QCOMPARE(program.state->marksScored, int64_t(0));
             QVERIFY(program.state->slotOutcome[0].empty());
             QVERIFY(program.messages.shown.isEmpty());
         }

@@ -1,4 +1,5 @@
 #include "exam/TagsPendingDialog.h"
+#include "platform/AnsiText.h"
 #include "platform/Errors.h"
 #include "support/ExamFixture.h"
 
@@ -123,6 +124,22 @@ private slots:
         exam.click("Label21");
         // No box matches the key: box c keeps question 1's answer, the others show their own.
         QCOMPARE(exam.boxTexts(), QStringList({"a 2", "b 2", "c 1", "d 2"}));
+    }
+
+    void longTextsShowTheirBeginning() {
+        Exam exam(plain(1));
+        const std::string question(10 * 1024 * 1024, 'q');
+        const std::string answer = std::string(kDisplayedTextLimit, 'b') + "tail";
+        exam.state->slotQuestionText[0] = question;
+        exam.state->slotAnswerTextB[0] = answer;
+        exam.click("Label16");
+        const QString cut = QString(qsizetype(kDisplayedTextLimit), 'q') + QChar(0x2026);
+        QCOMPARE(exam.find<QTextEdit>("RichTextBox1")->toPlainText(), cut);
+        QCOMPARE(exam.box('b')->toPlainText(),
+                 QString(qsizetype(kDisplayedTextLimit), 'b') + QChar(0x2026));
+        // Grading and review read the whole texts.
+        QCOMPARE(exam.state->slotQuestionText[0].size(), question.size());
+        QCOMPARE(exam.state->slotAnswerTextB[0], answer);
     }
 
     void threeAndFourAnswerLayouts() {

@@ -642,6 +642,9 @@ private slots:
         QTest::newRow("no links") << "T,30,40,30,4,75" << true << "1";
         QTest::newRow("percentage not a number") << "T,30,forty,30,4,75" << false << "1";
         QTest::newRow("points not a number") << "T,0,0,100,4,75" << false << "2 points";
+        QTest::newRow("High target past 16 bits") << "T,1000000,0,0,4,75" << false << "1";
+        QTest::newRow("Medium target past 16 bits") << "T,0,1000000,0,4,75" << false << "1";
+        QTest::newRow("target past any number") << "T,1e308,0,0,5,75" << false << "1";
     }
     void generationFailures() {
         QFETCH(QString, settings);

@@ -276,6 +276,32 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(PrinterError, printer.endDocument());
     }
 
+    void dataFilesAreReadUpToTheLimit_data() {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("at the limit") << qint64(kDataFileByteLimit) << true;
+        QTest::newRow("one byte more") << qint64(kDataFileByteLimit) + 1 << false;
+        QTest::newRow("gigabytes") << (qint64(3) << 30) << false;
+    }
+    void dataFilesAreReadUpToTheLimit() {
+        QFETCH(qint64, size);
+        QFETCH(bool, read);
+        testing::DataTree tree;
+        tree.write("big.txt", "x");
+        // Sparse: a file of gigabytes that costs nothing on disk.
+        QVERIFY(QFile::resize(tree.hostPath("big.txt"), size));
+        if (read)
+            QCOMPARE(readDataFile("C:\\Com\\big.txt").size(), std::size_t(size));
+        else
+            QVERIFY_THROWS_EXCEPTION(DataError, FieldReader::open("C:\\Com\\big.txt"));
+    }
+
+    void longTextsAreCutForDisplay() {
+        const std::string limit(kDisplayedTextLimit, 'x');
+        QCOMPARE(displayedText(limit), fromAnsi(limit));
+        QCOMPARE(displayedText(limit + "yz"), fromAnsi(limit) + QChar(0x2026));
+    }
+
     void colours() {
         const QColor blue = bgrColor(0x00FF0000);
         QCOMPARE(blue, QColor(0, 0, 255));

@@ -1,3 +1,4 @@
+#include "platform/AnsiText.h"
 #include "platform/QtPrinter.h"
 #include "results/ExamClock.h"
 #include "results/FinishConfirmDialog.h"
@@ -469,10 +470,27 @@ private slots:
         QCOMPARE(results.button("Command3")->isVisible(), questions > 27);
     }
 
+    void pointsCountWhole_data() {
+        QTest::addColumn<int>("correct");
+        QTest::addColumn<int>("wrong");
+        QTest::addColumn<QString>("points");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("2 each") << 3 << 1 << "2"
+                                << "6 Marks out of a posible 8 75 % Passed";
+        // Sums past 16 bits show the true marks.
+        QTest::newRow("30000 each") << 3 << 0 << "30000"
+                                    << "90000 Marks out of a posible 90000 100 % Passed";
+        QTest::newRow("44000 in all") << 2 << 0 << "22000"
+                                      << "44000 Marks out of a posible 44000 100 % Passed";
+    }
     void pointsCountWhole() {
-        Results results(answers(3, 1, 0), 75, "2");
+        QFETCH(int, correct);
+        QFETCH(int, wrong);
+        QFETCH(QString, points);
+        QFETCH(QString, line);
+        Results results(answers(correct, wrong, 0), 75, points.toStdString());
         results.window->gradeExam();
-        QCOMPARE(results.bottomLine(), QString("6 Marks out of a posible 8 75 % Passed"));
+        QCOMPARE(results.bottomLine(), line);
     }
 
     void nextPageFrom28Questions() {
@@ -553,6 +571,8 @@ private slots:
         results.tree.write("Refs\\BRef\\Q3\\Area.txt", "");
         results.tree.write("Refs\\BRef\\q5\\AREA.TXT", "Found in any letter case");
         results.tree.write("Refs\\BRef\\Q28\\Area.txt", "Second page");
+        const std::string longArea(3 * kDisplayedTextLimit, 'w');
+        results.tree.write("Refs\\BRef\\Q6\\Area.txt", longArea);
         results.state->slotAreaText[2] = "kept";
         results.window->gradeExam();
         QCOMPARE(results.text("Text1(0)"), QString("Airspace, classes"));
@@ -560,6 +580,9 @@ private slots:
         QCOMPARE(results.text("Text1(2)"), QString());
         QCOMPARE(results.text("Text1(3)"), QString());
         QCOMPARE(results.text("Text1(4)"), QString("Found in any letter case"));
+        QCOMPARE(results.text("Text1(5)"),
+                 QString(qsizetype(kDisplayedTextLimit), 'w') + QChar(0x2026));
+        QCOMPARE(results.state->slotAreaText[5], longArea);
         QCOMPARE(results.state->slotAreaText[0], std::string("Airspace, classes"));
         QCOMPARE(results.state->slotAreaText[2], std::string("kept"));
         QVERIFY(results.state->slotAreaText[27].empty());

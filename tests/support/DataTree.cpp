@@ -3,7 +3,10 @@
 #include "platform/AnsiText.h"
 #include "textstore/TextCipher.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <sstream>
@@ -11,7 +14,8 @@
 namespace examtrainer::testing {
 
 DataTree::DataTree() : previousRoot_(qgetenv("EXAMTRAINER_DATA_ROOT")) {
-    qputenv("EXAMTRAINER_DATA_ROOT", dir_.path().toLocal8Bit());
+    QDir().mkpath(root());
+    qputenv("EXAMTRAINER_DATA_ROOT", root().toLocal8Bit());
 }
 
 DataTree::~DataTree() {
@@ -22,13 +26,13 @@ DataTree::~DataTree() {
 }
 
 QString DataTree::root() const {
-    return dir_.path();
+    return dir_.path() + QStringLiteral("/Com");
 }
 
 QString DataTree::hostPath(const std::string& treePath) const {
     QString relative = fromAnsi(treePath);
     relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return dir_.path() + QLatin1Char('/') + relative;
+    return QDir::cleanPath(root() + QLatin1Char('/') + relative);
 }
 
 void DataTree::write(const std::string& treePath, const std::string& bytes) {
@@ -38,6 +42,42 @@ void DataTree::write(const std::string& treePath, const std::string& bytes) {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         qFatal("cannot write %s", qPrintable(path));
     file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+void DataTree::resize(const std::string& treePath, qint64 size) {
+    const QString path = hostPath(treePath);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || !file.resize(size))
+        qFatal("cannot resize %s", qPrintable(path));
+}
+
+QMap<QString, QByteArray> DataTree::snapshot() const {
+    // Files past this size are only ever written as sparse stand-ins of huge files; reading
+    // them whole would take seconds.
+    constexpr qint64 kDigestLimit = 64 * 1024 * 1024;
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(dir_.path(),
+                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString name = path.mid(dir_.path().size());
+        if (info.isDir()) {
+            entries.insert(name, QByteArrayLiteral("folder"));
+        } else if (info.size() > kDigestLimit) {
+            entries.insert(name, QByteArray::number(info.size()) + ' ' +
+                                     QByteArray::number(info.lastModified().toMSecsSinceEpoch()));
+        } else {
+            QFile file(path);
+            QCryptographicHash digest(QCryptographicHash::Sha256);
+            if (!file.open(QIODevice::ReadOnly) || !digest.addData(&file))
+                qFatal("cannot read %s", qPrintable(path));
+            entries.insert(name, digest.result());
+        }
+    }
+    return entries;
 }
 
 void DataTree::remove(const std::string& treePath) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QMap>
 #include <QTemporaryDir>
 #include <string>
 #include <utility>
@@ -8,7 +10,8 @@
 namespace examtrainer::testing {
 
 // A small data tree in a temporary folder, standing in for "C:\Com\" while it lives: the trainer
-// reads it through EXAMTRAINER_DATA_ROOT.
+// reads it through EXAMTRAINER_DATA_ROOT. The root is a folder of its own inside the temporary
+// one, so that a test can put files just outside it ("..\x") and show they are never reached.
 class DataTree {
 public:
     DataTree();
@@ -17,9 +20,17 @@ public:
     // Writes bytes to a path below the data root, given in the trees' own form
     // ("TestSets\Categories\Primary.txt").
     void write(const std::string& treePath, const std::string& bytes);
+    // Makes the file size bytes long, zero-filled and sparse: a file of gigabytes that costs
+    // nothing on disk.
+    void resize(const std::string& treePath, qint64 size);
     void remove(const std::string& treePath);
     QString hostPath(const std::string& treePath) const;
     QString root() const;
+
+    // Every file and folder of the temporary folder, the data root and what lies beside it: a
+    // digest of each file's bytes, and of a file too large to read whole, its size and the time
+    // it was last written.
+    QMap<QString, QByteArray> snapshot() const;
 
     // The catalogue of one category with its tests, each with a settings file.
     void catalogue(const std::string& category, const std::string& tests,

@@ -118,6 +118,9 @@ private slots:
         QTest::newRow("blanks around") << QStringList{" 2 ", "1"} << 3 << false;
         QTest::newRow("not a number") << QStringList{"1", "two"} << 0 << true;
         QTest::newRow("empty") << QStringList{"1", ""} << 0 << true;
+        QTest::newRow("32-bit limit") << QStringList{"2147483646", "1"} << 2147483647 << false;
+        QTest::newRow("past the 32-bit limit") << QStringList{"2147483647", "1"} << 0 << true;
+        QTest::newRow("far past it") << QStringList{"1e300"} << 0 << true;
     }
     void totalPoints() {
         QFETCH(QStringList, points);

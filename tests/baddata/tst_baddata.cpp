@@ -1,0 +1,601 @@
+#include "app/WindowRegistry.h"
+#include "catalogue/TestSelectionDialog.h"
+#include "exam/ExamWindow.h"
+#include "platform/AnsiText.h"
+#include "platform/DataFile.h"
+#include "results/FinishConfirmDialog.h"
+#include "results/ResultsWindow.h"
+#include "support/DataTree.h"
+#include "support/RecordingMessages.h"
+#include "support/SmallTree.h"
+#include "support/SpreadRandom.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <functional>
+#include <memory>
+
+using namespace examtrainer;
+using namespace examtrainer::testing;
+
+namespace {
+
+// The whole program on a data tree, with its messages recorded.
+struct Program {
+    RecordingMessages messages;
+    SpreadRandom random;
+    FixedScreen screen;
+    std::unique_ptr<ExamState> state = std::make_unique<ExamState>();
+    WindowRegistry windows{*state, HostServices{&messages, &random, &screen}};
+
+    bool stopped() const { return !messages.shown.isEmpty() || messages.endRequests > 0; }
+};
+
+template <typename T = QWidget> T* child(QWidget* window, const char* name) {
+    T* widget = window ? window->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+    if (!widget)
+        qFatal("no control %s", name);
+    return widget;
+}
+
+void click(QWidget* widget) {
+    QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+// The steps of one test run, in the order the candidate takes them. Each drives the real windows
+// and says whether the run can go on to the next. A step for another window goes in where the
+// candidate meets it: the review of a result row, say, between the results and End.
+enum class Stage { Select, Generate, Start, Answer, Finish, Results, End };
+
+const char* stageName(Stage stage) {
+    static const char* const kNames[] = {"select", "generate", "Start", "answer",
+                                         "Finish", "results",  "End"};
+    return kNames[static_cast<int>(stage)];
+}
+
+// Loads the start screen, picks the first category and selects its first test.
+bool select(Program& p) {
+    if (!p.windows.openStartScreen())
+        return false;
+    auto* combo = child<QComboBox>(p.windows.startScreen(), "Combo1");
+    if (combo->count() == 0)
+        return false;
+    combo->setCurrentIndex(0);
+    emit combo->activated(0);
+    auto* list = child<QListWidget>(p.windows.startScreen(), "List1");
+    if (list->count() > 0)
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(0)).center());
+    return true;
+}
+
+bool generate(Program& p) {
+    click(child(p.windows.startScreen(), "OKButton"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return p.windows.examWindow() != nullptr;
+}
+
+bool start(Program& p) {
+    click(child(p.windows.examWindow(), "Label16"));
+    return true;
+}
+
+// Every question answered by the box that shows its correct answer.
+bool answer(Program& p) {
+    ExamWindow* exam = p.windows.examWindow();
+    for (std::size_t slot = 0; slot <= kLastSlot && !p.state->slotLevel[slot].empty(); ++slot) {
+        const std::string& shown = p.state->slotShownCorrectLetter[slot];
+        if (shown.size() == 1 && shown[0] >= 'a' && shown[0] <= 'd') {
+            auto* button = child<QPushButton>(
+                exam, qPrintable(QStringLiteral("Command%1").arg(shown[0] - 'a' + 1)));
+            if (button->isVisible() && button->isEnabled())
+                click(button);
+        }
+        click(child(exam, "Label21"));
+    }
+    return true;
+}
+
+bool finish(Program& p) {
+    click(child(p.windows.examWindow(), "Label17"));
+    FinishConfirmDialog& confirm = p.windows.finishConfirmDialog();
+    if (confirm.isVisible())
+        click(child(&confirm, "OKButton"));
+    return p.windows.resultsWindow() && p.windows.resultsWindow()->isVisible();
+}
+
+// Pages through to the last page and back to the first.
+bool results(Program& p) {
+    ResultsWindow* window = p.windows.resultsWindow();
+    for (int page = 0; page < 2 && child(window, "Command3")->isVisible(); ++page)
+        click(child(window, "Command3"));
+    if (child(window, "Command4")->isVisible())
+        click(child(window, "Command4"));
+    return true;
+}
+
+bool end(Program& p) {
+    click(child(p.windows.resultsWindow(), "Command2"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return p.windows.startScreen() && p.windows.startScreen()->isVisible() &&
+           !p.windows.examWindow() && !p.windows.resultsWindow();
+}
+
+bool drive(Program& p, Stage stage) {
+    switch (stage) {
+    case Stage::Select:
+        return select(p);
+    case Stage::Generate:
+        return generate(p);
+    case Stage::Start:
+        return start(p);
+    case Stage::Answer:
+        return answer(p);
+    case Stage::Finish:
+        return finish(p);
+    case Stage::Results:
+        return results(p);
+    case Stage::End:
+        break;
+    }
+    return end(p);
+}
+
+const QString kCannotStart =
+    "The list of test categories could not be read, so the trainer cannot start.";
+const QString kNoTests = "There are no Tests entered for this Phase.";
+const QString kClickATest = "Click a test before clicking OK.";
+const QString kNotPrepared = "A Test-set has not been prepared for this test!";
+
+// A message matches when it is the text expected, or begins with it as its own paragraph (the
+// start screen's failure goes on to name the file and the folder).
+bool matches(const QString& shown, const QString& expected) {
+    return shown == expected || shown.startsWith(expected + QLatin1Char('\n'));
+}
+
+// One fault: how it breaks the small tree, the step of the run at which the candidate meets it,
+// what the candidate is told there (nothing: the run goes on to End), and whether the program
+// then ends. check looks at what else the windows show at that step.
+struct Row {
+    const char* name;
+    std::function<void(DataTree&)> fault;
+    Stage stage;
+    QStringList messages;
+    bool programEnds = false;
+    std::function<void(Program&)> check = {};
+};
+
+std::string allBytes() {
+    std::string bytes;
+    for (int b = 0; b < 256; ++b)
+        bytes.push_back(static_cast<char>(b));
+    return bytes;
+}
+
+std::string names(const char* prefix, int count) {
+    std::string file;
+    for (int i = 0; i < count; ++i)
+        file += prefix + std::to_string(i) + "\r\n";
+    return file;
+}
+
+void setSettings(DataTree& tree, const std::string& settings) {
+    tree.write("TestSets\\Cat\\MockSet\\TestData.txt", settings + "\r\n");
+}
+
+// Every link of test "Mock" names this bank instead of "Met".
+void linkBank(DataTree& tree, const std::string& bank) {
+    writeMockLinks(tree, bank, 17);
+}
+
+QString examLabel(Program& p, const char* name) {
+    return child<QLabel>(p.windows.examWindow(), name)->text();
+}
+
+QString resultsLabel(Program& p, const char* name) {
+    return child<QLabel>(p.windows.resultsWindow(), name)->text();
+}
+
+// The area cell of the results row that shows question number of the bank.
+QString areaCellOf(Program& p, int number) {
+    for (int r = 0; r < 27; ++r) {
+        if (resultsLabel(p, qPrintable(QStringLiteral("Text3(%1)").arg(54 + r))) ==
+            QString::number(number))
+            return resultsLabel(p, qPrintable(QStringLiteral("Text1(%1)").arg(r)));
+    }
+    qFatal("question %d is not on the first results page", number);
+}
+
+// A test drawn from one question per level plus Low's two that are never drawn: levels and
+// points per question 1.., with the settings given.
+void bigPointsTest(DataTree& tree, const std::string& settings,
+                   const std::vector<std::pair<std::string, std::string>>& questions) {
+    std::vector<std::pair<std::string, int>> links;
+    for (std::size_t i = 0; i < questions.size(); ++i) {
+        const int n = static_cast<int>(i) + 1;
+        tree.question("Big", n, questions[i].first, questions[i].second);
+        tree.texts("Big", n, "Question", {"a", "b", "c", "d"}, "a");
+        links.emplace_back("Big", n);
+    }
+    tree.links("Cat", "Mock", links);
+    setSettings(tree, settings);
+}
+
+void checkMarks(Program& p, const QString& marks) {
+    QCOMPARE(resultsLabel(p, "Label9"), marks);
+    QCOMPARE(resultsLabel(p, "Label11"), marks);
+    QCOMPARE(resultsLabel(p, "Label12"), QString("100"));
+    QCOMPARE(resultsLabel(p, "Label13"), QString("Passed"));
+}
+
+// Twenty one-point questions drawn at a budget of 20: the 40 minutes of any level code that is
+// not "1" to "6".
+void fortyMinuteTest(DataTree& tree, const std::string& levelCode) {
+    writeLowBank(tree, "QuestionSet\\Met", 22);
+    writeMockLinks(tree, "Met", 22);
+    setSettings(tree, "Mock,0,0,100," + levelCode + ",75");
+}
+
+void checkFortyMinutes(Program& p) {
+    QCOMPARE(examLabel(p, "Label5"), QString("40"));
+}
+
+void checkFifteenQuestions(Program& p) {
+    QCOMPARE(examLabel(p, "Label5"), QString("30"));
+}
+
+const std::vector<Row>& rows() {
+    static const std::vector<Row> table = {
+        // The catalogue.
+        {"missing data root",
+         [](DataTree& t) { QDir(t.root()).removeRecursively(); },
+         Stage::Select,
+         {kCannotStart},
+         true},
+        {"missing category list",
+         [](DataTree& t) { t.remove("TestSets\\Categories\\Primary.txt"); },
+         Stage::Select,
+         {kCannotStart},
+         true},
+        {"category list without a final line end",
+         [](DataTree& t) { t.write("TestSets\\Categories\\Primary.txt", "Cat"); },
+         Stage::End,
+         {}},
+        {"category list with an unclosed quote",
+         [](DataTree& t) { t.write("TestSets\\Categories\\Primary.txt", "\"Cat\r\n"); },
+         Stage::Select,
+         {kCannotStart},
+         true},
+        {"202 category names",
+         [](DataTree& t) { t.write("TestSets\\Categories\\Primary.txt", names("C", 202)); },
+         Stage::Select,
+         {kCannotStart},
+         true},
+        {"1 MB line in the category list",
+         [](DataTree& t) {
+             t.write("TestSets\\Categories\\Primary.txt",
+                     std::string(1 << 20, 'x') + "\r\nCat\r\n");
+         },
+         Stage::Select,
+         {kNoTests},
+         false,
+         [](Program& p) {
+             auto* combo = child<QComboBox>(p.windows.startScreen(), "Combo1");
+             QCOMPARE(combo->count(), 2);
+             QCOMPARE(combo->itemText(0).size(), qsizetype(kDisplayedTextLimit) + 1);
+         }},
+        {"binary category list",
+         [](DataTree& t) { t.write("TestSets\\Categories\\Primary.txt", allBytes()); },
+         Stage::Select,
+         {kNoTests}},
+        {"empty name in the middle of the category list",
+         [](DataTree& t) { t.write("TestSets\\Categories\\Primary.txt", "Cat\r\n\r\nOther\r\n"); },
+         Stage::Select,
+         {},
+         false,
+         [](Program& p) {
+             QCOMPARE(child<QComboBox>(p.windows.startScreen(), "Combo1")->count(), 1);
+         }},
+        {"missing test list",
+         [](DataTree& t) { t.remove("TestSets\\Categories\\Cat.txt"); },
+         Stage::Select,
+         {kNoTests}},
+        {"202 test names",
+         [](DataTree& t) { t.write("TestSets\\Categories\\Cat.txt", names("T", 202)); },
+         Stage::Select,
+         {kNoTests}},
+        {"empty test list",
+         [](DataTree& t) { t.write("TestSets\\Categories\\Cat.txt", ""); },
+         Stage::Generate,
+         {kClickATest}},
+
+        // The settings.
+        {"missing settings",
+         [](DataTree& t) { t.remove("TestSets\\Cat\\MockSet\\TestData.txt"); },
+         Stage::Generate,
+         {kNotPrepared}},
+        {"settings cut short",
+         [](DataTree& t) { setSettings(t, "Mock,0,0,100"); },
+         Stage::Generate,
+         {kNotPrepared}},
+        {"pass mark abc",
+         [](DataTree& t) { setSettings(t, "Mock,0,0,100,4,abc"); },
+         Stage::Generate,
+         {kNotPrepared}},
+        {"pass mark 40000",
+         [](DataTree& t) { setSettings(t, "Mock,0,0,100,4,40000"); },
+         Stage::Generate,
+         {kNotPrepared}},
+        {"level code 07",
+         [](DataTree& t) { fortyMinuteTest(t, "07"); },
+         Stage::Generate,
+         {},
+         false,
+         checkFortyMinutes},
+        {"level code 9",
+         [](DataTree& t) { fortyMinuteTest(t, "9"); },
+         Stage::Generate,
+         {},
+         false,
+         checkFortyMinutes},
+        {"empty level code",
+         [](DataTree& t) { fortyMinuteTest(t, ""); },
+         Stage::Generate,
+         {},
+         false,
+         checkFortyMinutes},
+        {"level code with a leading blank",
+         [](DataTree& t) { fortyMinuteTest(t, "\" 1\""); },
+         Stage::Generate,
+         {},
+         false,
+         checkFortyMinutes},
+
+        // The links.
+        {"missing links",
+         [](DataTree& t) { t.remove("TestSets\\Cat\\MockSet\\QuestionLink.txt"); },
+         Stage::Generate,
+         {kNotPrepared}},
+        {"link field of 40000",
+         [](DataTree& t) {
+             t.write("TestSets\\Cat\\MockSet\\QuestionLink.txt", "40000,Met,1,0\r\n");
+         },
+         Stage::Generate,
+         {kNotPrepared}},
+        {"2002 link records",
+         [](DataTree& t) {
+             std::string file;
+             for (int i = 1; i <= 2002; ++i)
+                 file += std::to_string(i) + ",Met," + std::to_string(i % 17 + 1) + ",0\r\n";
+             t.write("TestSets\\Cat\\MockSet\\QuestionLink.txt", file);
+         },
+         Stage::Generate,
+         {kNotPrepared}},
+
+        // Bank names that would leave the root, each with a whole bank where the name leads.
+        {"bank name ..\\..\\x",
+         [](DataTree& t) {
+             writeLowBank(t, "..\\x", 17);
+             linkBank(t, "..\\..\\x");
+         },
+         Stage::Generate,
+         {kNotPrepared}},
+        {"absolute bank name",
+         [](DataTree& t) {
+             writeLowBank(t, "..\\Abs", 17);
+             linkBank(t, QDir::cleanPath(t.root() + "/../Abs").toStdString());
+         },
+         Stage::Generate,
+         {kNotPrepared}},
+        {"bank name with a drive letter",
+         [](DataTree& t) { linkBank(t, "D:\\Met"); },
+         Stage::Generate,
+         {kNotPrepared}},
+        {"bank name \\\\server",
+         [](DataTree& t) { linkBank(t, "\\\\server\\Met"); },
+         Stage::Generate,
+         {kNotPrepared}},
+
+        // The files of question 5, which every test from the small tree holds.
+        {"missing level file",
+         [](DataTree& t) { t.remove("QuestionSet\\Met\\Level\\Level4.txt"); },
+         Stage::Generate,
+         {kNotPrepared}},
+        {"missing points file",
+         [](DataTree& t) { t.remove("QuestionSet\\Met\\Points\\Points4.txt"); },
+         Stage::Generate,
+         {kNotPrepared}},
+        {"missing answer file",
+         [](DataTree& t) { t.remove("QuestionSet\\Met\\Ansc\\Answerc4.txt"); },
+         Stage::Generate,
+         {kNotPrepared}},
+        {"points followed by pages of blanks",
+         [](DataTree& t) {
+             for (int n = 0; n < 16; ++n)
+                 t.write("QuestionSet\\Met\\Points\\Points" + std::to_string(n) + ".txt",
+                         "1" + std::string(64 * 1024, ' ') + "\r\n");
+         },
+         Stage::Answer,
+         {},
+         false,
+         [](Program& p) {
+             QCOMPARE(examLabel(p, "Label8").size(), qsizetype(kDisplayedTextLimit) + 1);
+         }},
+        {"points abc",
+         [](DataTree& t) { t.write("QuestionSet\\Met\\Points\\Points4.txt", "abc\r\n"); },
+         Stage::Generate,
+         {kNotPrepared}},
+        {"empty key file",
+         [](DataTree& t) { t.write("QuestionSet\\Met\\Correct\\Correct4.txt", ""); },
+         Stage::End,
+         {}},
+        {"key file of gigabytes",
+         [](DataTree& t) { t.resize("QuestionSet\\Met\\Correct\\Correct4.txt", qint64(3) << 30); },
+         Stage::Generate,
+         {kNotPrepared}},
+        {"odd key file",
+         [](DataTree& t) { t.write("QuestionSet\\Met\\Correct\\Correct4.txt", "B\r\n"); },
+         Stage::End,
+         {}},
+        {"question text at the size limit",
+         [](DataTree& t) {
+             t.resize("QuestionSet\\Met\\Ques\\Question4.txt", qint64(kDataFileByteLimit));
+         },
+         Stage::Answer,
+         {},
+         false,
+         [](Program& p) {
+             for (QTextEdit* box : p.windows.examWindow()->findChildren<QTextEdit*>())
+                 QVERIFY(box->toPlainText().size() <= qsizetype(kDisplayedTextLimit) + 1);
+         }},
+        {"binary question text",
+         [](DataTree& t) { t.write("QuestionSet\\Met\\Ques\\Question4.txt", allBytes()); },
+         Stage::End,
+         {}},
+        {"question text past the size limit",
+         [](DataTree& t) {
+             t.resize("QuestionSet\\Met\\Ques\\Question4.txt", qint64(kDataFileByteLimit) + 1);
+         },
+         Stage::Generate,
+         {kNotPrepared}},
+
+        // The references.
+        {"missing area text",
+         [](DataTree& t) { t.remove("Refs\\MetRef\\Q5\\Area.txt"); },
+         Stage::Results,
+         {},
+         false,
+         [](Program& p) {
+             QCOMPARE(areaCellOf(p, 5), QString());
+             QCOMPARE(areaCellOf(p, 6), QString("Area 6"));
+         }},
+        {"empty area text",
+         [](DataTree& t) { t.write("Refs\\MetRef\\Q5\\Area.txt", ""); },
+         Stage::Results,
+         {},
+         false,
+         [](Program& p) {
+             QCOMPARE(areaCellOf(p, 5), QString());
+             QCOMPARE(areaCellOf(p, 6), QString("Area 6"));
+         }},
+        {"binary area text",
+         [](DataTree& t) { t.write("Refs\\MetRef\\Q5\\Area.txt", allBytes()); },
+         Stage::Results,
+         {},
+         false,
+         [](Program& p) {
+             QCOMPARE(areaCellOf(p, 5), fromAnsi(allBytes().substr(0, 10)));
+             QCOMPARE(areaCellOf(p, 6), QString("Area 6"));
+         }},
+        {"missing disabled list",
+         [](DataTree& t) { t.remove("History\\Disabled.txt"); },
+         Stage::Generate,
+         {},
+         false,
+         checkFifteenQuestions},
+        {"empty disabled list",
+         [](DataTree& t) { t.write("History\\Disabled.txt", ""); },
+         Stage::Generate,
+         {},
+         false,
+         checkFifteenQuestions},
+        {"binary disabled list",
+         [](DataTree& t) { t.write("History\\Disabled.txt", allBytes()); },
+         Stage::Generate,
+         {},
+         false,
+         checkFifteenQuestions},
+
+        // Numbers past the fields they are stored in.
+        {"High percentage of a million",
+         [](DataTree& t) { setSettings(t, "Mock,1000000,0,0,4,75"); },
+         Stage::Generate,
+         {kNotPrepared}},
+        {"three questions of 30000 points",
+         [](DataTree& t) {
+             bigPointsTest(t, "Mock,34,33,33,4,75",
+                           {{"High", "30000"},
+                            {"Medium", "30000"},
+                            {"Low", "1"},
+                            {"Low", "30000"},
+                            {"Low", "1"}});
+         },
+         Stage::Results,
+         {},
+         false,
+         [](Program& p) { checkMarks(p, "90000"); }},
+        {"a test of 44000 points",
+         [](DataTree& t) {
+             bigPointsTest(t, "Mock,0,50,50,4,75",
+                           {{"Medium", "22000"}, {"Low", "1"}, {"Low", "22000"}, {"Low", "1"}});
+         },
+         Stage::Results,
+         {},
+         false,
+         [](Program& p) { checkMarks(p, "44000"); }},
+    };
+    return table;
+}
+
+} // namespace
+
+class BadDataTest : public QObject {
+    Q_OBJECT
+private slots:
+    void faults_data() {
+        QTest::addColumn<int>("row");
+        for (std::size_t i = 0; i < rows().size(); ++i)
+            QTest::newRow(rows()[i].name) << static_cast<int>(i);
+    }
+
+    // Each fault meets the candidate where the row says, with the row's message and nothing
+    // else; the run before it and after a silent fault goes on as with good data; and not one
+    // byte of the tree, nor of what lies beside it, changes.
+    void faults() {
+        QFETCH(int, row);
+        const Row& fault = rows()[static_cast<std::size_t>(row)];
+        DataTree tree;
+        writeSmallTree(tree);
+        fault.fault(tree);
+        const QMap<QString, QByteArray> before = tree.snapshot();
+        {
+            Program program;
+            Stage reached = Stage::Select;
+            bool wentOn = true;
+            for (int s = 0; s <= static_cast<int>(Stage::End) && wentOn; ++s) {
+                reached = static_cast<Stage>(s);
+                wentOn = drive(program, reached);
+                // Lets the windows paint what the step left on them, as the candidate sees it.
+                QApplication::processEvents();
+                if (reached == fault.stage && fault.check) {
+                    fault.check(program);
+                    if (QTest::currentTestFailed())
+                        return;
+                }
+                if (program.stopped())
+                    break;
+            }
+            QCOMPARE(stageName(reached),
+                     stageName(fault.messages.isEmpty() && !fault.programEnds ? Stage::End
+                                                                              : fault.stage));
+            QVERIFY2(wentOn || program.stopped(),
+                     qPrintable(QStringLiteral("the run stopped at %1 without a message")
+                                    .arg(stageName(reached))));
+            QCOMPARE(program.messages.shown.size(), fault.messages.size());
+            for (qsizetype i = 0; i < fault.messages.size(); ++i)
+                QVERIFY2(matches(program.messages.shown[i], fault.messages[i]),
+                         qPrintable(program.messages.shown[i]));
+            QCOMPARE(program.messages.endRequests, fault.programEnds ? 1 : 0);
+        }
+        QCOMPARE(tree.snapshot(), before);
+    }
+};
+
+QTEST_MAIN(BadDataTest)
+#include "tst_baddata.moc"

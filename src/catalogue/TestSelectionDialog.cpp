@@ -170,6 +170,8 @@ void TestSelectionDialog::confirm() {
 
     WaitCursor hourglass;
     try {
+        // The settings, the drawing and the exam window's load read their files as one load.
+        const DataRootScope scope;
         const TestSettings settings = readTestSettings(category, testName);
         storeTestSettings(state_, settings);
         state_.categoryName = category;

@@ -2,7 +2,6 @@
 
 #include "BankFiles.h"
 #include "catalogue/CatalogueFiles.h"
-#include "platform/DataFile.h"
 #include "platform/DataRoot.h"
 #include "platform/Errors.h"
 #include "platform/FieldReader.h"
@@ -57,8 +56,7 @@ void readBankLevelsAndPoints(ExamState& state) {
 
 void loadDisabledList(ExamState& state) {
     const std::string path = disabledListPath();
-    if (!dataFileExists(path))
-        return;
+    // A missing list disables nothing, as an unreadable one does: one open finds out.
     try {
         FieldReader reader = FieldReader::open(path);
         for (std::size_t index = 0; index < state.disabledBank.size() && !reader.atEnd(); ++index) {

@@ -5,6 +5,7 @@
 #include "TestLayout.h"
 #include "catalogue/CatalogueFiles.h"
 #include "catalogue/LevelTable.h"
+#include "platform/DataRoot.h"
 #include "platform/Errors.h"
 #include "platform/NumberText.h"
 #include "platform/RandomSource.h"
@@ -234,6 +235,8 @@ void drawLevel(ExamState& state, DrawnLevel which, double startingSum, RandomSou
 }
 
 void generateTest(ExamState& state, const std::string& testName, RandomSource& random) {
+    // Thousands of files under a handful of folders: map them against one reading of the root.
+    const DataRootScope scope;
     clearGenerationData(state);
     readTestSetLinks(state, testName);
     readBankLevelsAndPoints(state);

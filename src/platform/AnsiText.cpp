@@ -47,4 +47,22 @@ std::optional<std::string> toAnsi(const QString& text) {
     return bytes;
 }
 
+void appendAnsiAsUtf8(std::string& out, std::string_view bytes) {
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            out.push_back(c);
+            continue;
+        }
+        const char16_t u = b <= 0x9F ? kHighControls[b - 0x80] : char16_t(b);
+        if (u < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (u >> 6)));
+        } else {
+            out.push_back(static_cast<char>(0xE0 | (u >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+        }
+        out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+    }
+}
+
 } // namespace examtrainer

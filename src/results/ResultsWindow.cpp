@@ -160,6 +160,7 @@ void ResultsWindow::fillFirstResultsPage() {
 }
 
 void ResultsWindow::loadAreaTexts(int firstSlot) {
+    const DataRootScope scope;
     for (int r = 0; r < kRows; ++r) {
         const auto s = static_cast<std::size_t>(firstSlot + r);
         try {

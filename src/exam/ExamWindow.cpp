@@ -92,7 +92,9 @@ void ExamWindow::buildControls() {
         setBackground(widget, bgrColor(background));
         setTextColour(widget, bgrColor(text));
     };
-    auto clickable = [](QWidget* widget) { widget->setCursor(examPointer()); };
+    // Drawn once and shared: every clickable control shows the same pointer.
+    const QCursor pointer = examPointer();
+    auto clickable = [&pointer](QWidget* widget) { widget->setCursor(pointer); };
 
     // Frame bars, header blocks and corner pictures: decoration that only restacks when clicked.
     struct Decoration {

@@ -8,7 +8,9 @@
 #include "platform/FieldReader.h"
 #include "platform/Twips.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 
 namespace examtrainer {
@@ -27,19 +29,31 @@ QFont dialogFont() {
     return designFont(QStringLiteral("Arial"), 8.25);
 }
 
-// A cell of the results table: a single-line box. Cells that take no clicks are disabled, yet
-// their text stays as readable as the rest: the candidate is reading a result.
+// The text of every cell of the results table: black, also on the cells that take no clicks.
+// They are disabled, yet their text stays as readable as the rest: the candidate is reading a
+// result. Built once and shared by all 108 cells.
+QPalette cellPalette() {
+    QPalette palette = QApplication::palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::WindowText, Qt::black);
+    return palette;
+}
+
+// A cell of the results table: a single-line box. The window draws the boxes (paintEvent); the
+// cell holds the text, inside the box's line and one pixel of room.
 template <typename Label>
-Label* cell(QWidget* parent, const QString& name, int left, int row, int width,
-            const QString& text = QString()) {
+Label* cell(QWidget* parent, const QPalette& palette, const QFont& font, const QString& name,
+            int left, int row, int width, const QString& text = QString()) {
     auto* label = new Label(parent);
     label->setObjectName(name);
     label->setText(text);
     placeTwips(label, left, 960 + 240 * row, width, 255);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label->setFont(dialogFont());
-    label->setStyleSheet(QStringLiteral("QLabel { background: white; color: black; border: 1px "
-                                        "solid #a0a0a0; padding-left: 1px; }"));
+    label->setFont(font);
+    label->setPalette(palette);
+    label->setContentsMargins(2, 1, 1, 1);
+    // A framed label sets its text half an "x" in from the line; the frame is drawn for it here.
+    label->setIndent(QFontMetrics(font).horizontalAdvance(QLatin1Char('x')) / 2);
     return label;
 }
 
@@ -78,11 +92,14 @@ void ResultsWindow::buildControls() {
     label("Label8", QStringLiteral("Result"), {9480, 720, 855, 255}, 0, false);
     label("Label15", QStringLiteral("Ques Bank No."), {10440, 720, 1095, 255}, 0, false);
 
+    const QPalette palette = cellPalette();
+    const QFont font = dialogFont();
     for (int r = 0; r < kRows; ++r) {
-        numbers_[r] = cell<QLabel>(this, QStringLiteral("Text2(%1)").arg(r), 480, r, 495,
-                                   QStringLiteral("    %1").arg(r + 1));
+        numbers_[r] = cell<QLabel>(this, palette, font, QStringLiteral("Text2(%1)").arg(r), 480, r,
+                                   495, QStringLiteral("    %1").arg(r + 1));
         numbers_[r]->setEnabled(false);
-        areas_[r] = cell<ClickableLabel>(this, QStringLiteral("Text1(%1)").arg(r), 960, r, 6495);
+        areas_[r] = cell<ClickableLabel>(this, palette, font, QStringLiteral("Text1(%1)").arg(r),
+                                         960, r, 6495);
         areas_[r]->setCursor(Qt::PointingHandCursor);
         connect(areas_[r], &ClickableLabel::clicked, this,
                 [this, r] { host_.openQuestionReview(r); });
@@ -92,8 +109,9 @@ void ResultsWindow::buildControls() {
         const int widths[] = {1815, 1215, 975};
         for (int column = 0; column < 3; ++column) {
             const int index = column * kRows + r;
-            cells_[index] = cell<QLabel>(this, QStringLiteral("Text3(%1)").arg(index),
-                                         lefts[column], r, widths[column]);
+            cells_[index] =
+                cell<QLabel>(this, palette, font, QStringLiteral("Text3(%1)").arg(index),
+                             lefts[column], r, widths[column]);
             cells_[index]->setEnabled(false);
         }
     }
@@ -124,6 +142,23 @@ void ResultsWindow::buildControls() {
     connect(next_, &QPushButton::clicked, this, &ResultsWindow::showNextResultsPage);
     connect(first_, &QPushButton::clicked, this, &ResultsWindow::showFirstResultsPage);
     connect(end_, &QPushButton::clicked, this, [this] { host_.endTestRun(); });
+}
+
+void ResultsWindow::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    // The boxes of all 108 cells in one go: a white box with a grey line round it.
+    QPainter painter(this);
+    painter.setPen(QColor(0xA0, 0xA0, 0xA0));
+    painter.setBrush(Qt::white);
+    auto box = [&painter](const QWidget* cell) {
+        painter.drawRect(cell->geometry().adjusted(0, 0, -1, -1));
+    };
+    for (int r = 0; r < kRows; ++r) {
+        box(numbers_[r]);
+        box(areas_[r]);
+    }
+    for (const QLabel* c : cells_)
+        box(c);
 }
 
 void ResultsWindow::gradeExam() {

@@ -11,8 +11,8 @@
 
 namespace examtrainer::bench {
 
-// Watches start-up: once every visible window has been painted and the event loop is about to
-// wait for something to do, reports "ready" with the processor time used since the process
+// Watches start-up: once every visible window that paints has been painted and the event loop is
+// about to wait for something to do, reports "ready" with the processor time used since the process
 // started (exec and loading included) on standard output, and runs what comes next.
 class ReadyWhenIdle : public QObject {
 public:
@@ -36,7 +36,8 @@ private:
         const QWidgetList windows = QApplication::topLevelWidgets();
         bool any = false;
         for (QWidget* window : windows) {
-            if (!window->isVisible())
+            // A window the window system fills itself never paints.
+            if (!window->isVisible() || !window->updatesEnabled())
                 continue;
             any = true;
             if (!painted_.contains(window))

@@ -116,11 +116,14 @@ void drawAircraft(QPainter& p, double w, double h) {
 
 QPixmap drawTitlePicture(QSize size) {
     QPixmap pixmap(size);
-    const double w = size.width();
-    const double h = size.height();
+    // The lights and lines are sized for a canvas twice as large as the picture.
+    constexpr double kCanvas = 2.0;
+    const double w = size.width() * kCanvas;
+    const double h = size.height() * kCanvas;
     const double horizon = h * 0.58;
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(1 / kCanvas, 1 / kCanvas);
     drawSky(p, w, horizon);
     drawGround(p, w, h, horizon);
     drawRunway(p, w, h, horizon);

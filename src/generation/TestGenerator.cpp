@@ -11,7 +11,6 @@
 #include "platform/RandomSource.h"
 
 #include <cmath>
-#include <memory>
 
 namespace examtrainer {
 
@@ -100,11 +99,10 @@ void rereadSettings(ExamState& s, const std::string& testName) {
 } // namespace
 
 void clearGenerationData(ExamState& s) {
-    const auto fresh = std::make_unique<ExamState>();
-    s.linkLevel = fresh->linkLevel;
-    s.linkPoints = fresh->linkPoints;
-    s.disabledQuestionNumber = fresh->disabledQuestionNumber;
-    s.disabledBank = fresh->disabledBank;
+    s.linkLevel.fill(Text());
+    s.linkPoints.fill(Text());
+    s.disabledQuestionNumber.fill(0);
+    s.disabledBank.fill(Text());
     for (CandidatePool pool : {lowPool(s), mediumPool(s), highPool(s)}) {
         pool.level.fill(Text());
         pool.points.fill(Text());

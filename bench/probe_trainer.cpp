@@ -5,6 +5,7 @@
 #include "app/WindowRegistry.h"
 #include "platform/QtHostServices.h"
 #include "platform/RandomSource.h"
+#include "platform/Twips.h"
 #include "state/ExamState.h"
 #include "support/BenchTree.h"
 #include "support/ExamWalk.h"
@@ -22,6 +23,7 @@ int main(int argc, char* argv[]) {
     qInstallMessageHandler(examtrainer::bench::quietRaise);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Exam Trainer"));
+    QApplication::setFont(dialogFont());
     QApplication::setQuitOnLastWindowClosed(false);
 
     auto state = std::make_unique<ExamState>();

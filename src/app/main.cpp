@@ -1,6 +1,7 @@
 #include "app/WindowRegistry.h"
 #include "platform/QtHostServices.h"
 #include "platform/RandomSource.h"
+#include "platform/Twips.h"
 #include "state/ExamState.h"
 
 #include <QApplication>
@@ -11,6 +12,9 @@ using namespace examtrainer;
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Exam Trainer"));
+    // Controls whose font the design leaves unnamed share the dialog font with the rest, so
+    // start-up loads one sans-serif family instead of two.
+    QApplication::setFont(dialogFont());
     // Windows come and go between test runs; only "End" ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 

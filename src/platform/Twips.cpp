@@ -53,6 +53,10 @@ QFont designFont(const QString& face, double points, bool bold) {
     return font;
 }
 
+QFont dialogFont() {
+    return designFont(QStringLiteral("Arial"), 8.25);
+}
+
 void placeTwips(QWidget* widget, int left, int top, int width, int height) {
     widget->setGeometry(twipsRect(left, top, width, height));
 }

@@ -20,6 +20,10 @@ QColor bgrColor(uint32_t bgr);
 
 QFont designFont(const QString& face, double points, bool bold = false);
 
+// The dialog font of the design's platform, Arial 8.25: the font of every control whose font the
+// design leaves unnamed.
+QFont dialogFont();
+
 // Place and size a widget by its design rectangle.
 void placeTwips(QWidget* widget, int left, int top, int width, int height);
 

@@ -24,11 +24,6 @@ std::string areaPath(const std::string& bank, int16_t questionNumber) {
            "\\Area.txt";
 }
 
-// The dialog font of the design's platform, for headings and cells the design leaves unnamed.
-QFont dialogFont() {
-    return designFont(QStringLiteral("Arial"), 8.25);
-}
-
 // The text of every cell of the results table: black, also on the cells that take no clicks.
 // They are disabled, yet their text stays as readable as the rest: the candidate is reading a
 // result. Built once and shared by all 108 cells.

@@ -8,7 +8,6 @@
 #include "platform/FieldReader.h"
 #include "platform/Twips.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -24,31 +23,19 @@ std::string areaPath(const std::string& bank, int16_t questionNumber) {
            "\\Area.txt";
 }
 
-// The text of every cell of the results table: black, also on the cells that take no clicks.
-// They are disabled, yet their text stays as readable as the rest: the candidate is reading a
-// result. Built once and shared by all 108 cells.
-QPalette cellPalette() {
-    QPalette palette = QApplication::palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        palette.setColor(group, QPalette::WindowText, Qt::black);
-    return palette;
-}
-
 // A cell of the results table: a single-line box. The window draws the boxes (paintEvent); the
-// cell holds the text, inside the box's line and one pixel of room.
+// cell holds the text, inside the box's line and one pixel of room, and takes its font and
+// colours from the window.
 template <typename Label>
-Label* cell(QWidget* parent, const QPalette& palette, const QFont& font, const QString& name,
-            int left, int row, int width, const QString& text = QString()) {
+Label* cell(QWidget* parent, int indent, const QString& name, int left, int row, int width,
+            const QString& text = QString()) {
     auto* label = new Label(parent);
     label->setObjectName(name);
     label->setText(text);
     placeTwips(label, left, 960 + 240 * row, width, 255);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label->setFont(font);
-    label->setPalette(palette);
     label->setContentsMargins(2, 1, 1, 1);
-    // A framed label sets its text half an "x" in from the line; the frame is drawn for it here.
-    label->setIndent(QFontMetrics(font).horizontalAdvance(QLatin1Char('x')) / 2);
+    label->setIndent(indent);
     return label;
 }
 
@@ -66,13 +53,26 @@ ResultsWindow::ResultsWindow(ExamState& state, HostServices services, ResultsWin
 }
 
 void ResultsWindow::buildControls() {
+    // The headings and the 108 cells take the window's font and text colour, set once here
+    // instead of on each of them: the dialog font, and black text also on the cells that take no
+    // clicks. They are disabled, yet their text stays as readable as the rest: the candidate is
+    // reading a result.
+    setFont(dialogFont());
+    QPalette palette = this->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::WindowText, Qt::black);
+    setPalette(palette);
+    // A framed label sets its text half an "x" in from its line; the window draws the lines.
+    const int indent = fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
+
     auto label = [this](const char* name, const QString& text, QRect twips, double points,
                         bool bold) {
         auto* l = new QLabel(text, this);
         l->setObjectName(QString::fromLatin1(name));
         placeTwips(l, twips.x(), twips.y(), twips.width(), twips.height());
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        l->setFont(points > 0 ? designFont(QStringLiteral("Arial"), points, bold) : dialogFont());
+        if (points > 0)
+            l->setFont(designFont(QStringLiteral("Arial"), points, bold));
         return l;
     };
     QLabel* caption = label("Label16",
@@ -87,14 +87,12 @@ void ResultsWindow::buildControls() {
     label("Label8", QStringLiteral("Result"), {9480, 720, 855, 255}, 0, false);
     label("Label15", QStringLiteral("Ques Bank No."), {10440, 720, 1095, 255}, 0, false);
 
-    const QPalette palette = cellPalette();
-    const QFont font = dialogFont();
     for (int r = 0; r < kRows; ++r) {
-        numbers_[r] = cell<QLabel>(this, palette, font, QStringLiteral("Text2(%1)").arg(r), 480, r,
-                                   495, QStringLiteral("    %1").arg(r + 1));
+        numbers_[r] = cell<QLabel>(this, indent, QStringLiteral("Text2(%1)").arg(r), 480, r, 495,
+                                   QStringLiteral("    %1").arg(r + 1));
         numbers_[r]->setEnabled(false);
-        areas_[r] = cell<ClickableLabel>(this, palette, font, QStringLiteral("Text1(%1)").arg(r),
-                                         960, r, 6495);
+        areas_[r] =
+            cell<ClickableLabel>(this, indent, QStringLiteral("Text1(%1)").arg(r), 960, r, 6495);
         areas_[r]->setCursor(Qt::PointingHandCursor);
         connect(areas_[r], &ClickableLabel::clicked, this,
                 [this, r] { host_.openQuestionReview(r); });
@@ -104,9 +102,8 @@ void ResultsWindow::buildControls() {
         const int widths[] = {1815, 1215, 975};
         for (int column = 0; column < 3; ++column) {
             const int index = column * kRows + r;
-            cells_[index] =
-                cell<QLabel>(this, palette, font, QStringLiteral("Text3(%1)").arg(index),
-                             lefts[column], r, widths[column]);
+            cells_[index] = cell<QLabel>(this, indent, QStringLiteral("Text3(%1)").arg(index),
+                                         lefts[column], r, widths[column]);
             cells_[index]->setEnabled(false);
         }
     }
@@ -141,12 +138,14 @@ void ResultsWindow::buildControls() {
 
 void ResultsWindow::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
-    // The boxes of all 108 cells in one go: a white box with a grey line round it.
+    // The boxes of all 108 cells in one go: a white box inside a grey line, as solid fills, which
+    // the raster engine does in place (outlined rectangles would go through its path stroker).
     QPainter painter(this);
-    painter.setPen(QColor(0xA0, 0xA0, 0xA0));
-    painter.setBrush(Qt::white);
-    auto box = [&painter](const QWidget* cell) {
-        painter.drawRect(cell->geometry().adjusted(0, 0, -1, -1));
+    const QColor line(0xA0, 0xA0, 0xA0);
+    auto box = [&painter, &line](const QWidget* cell) {
+        const QRect r = cell->geometry();
+        painter.fillRect(r, line);
+        painter.fillRect(r.adjusted(1, 1, -1, -1), Qt::white);
     };
     for (int r = 0; r < kRows; ++r) {
         box(numbers_[r]);

@@ -116,21 +116,32 @@ void okClick(benchmark::State& st, const std::string& test) {
     failOnMessages(st);
 }
 
-// Collects the median of every benchmark while the console shows the usual table.
-class MedianCollector : public benchmark::ConsoleReporter {
+// Collects the median of every benchmark; the tables below say what they mean. A dot on the
+// error stream for every repetition shows that the run is moving.
+class MedianCollector : public benchmark::BenchmarkReporter {
 public:
     struct Times {
         double cpu = 0;
         double real = 0;
     };
+    bool ReportContext(const Context&) override { return true; }
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+            if (run.error_occurred)
+                std::fprintf(stderr, "\n%s: %s\n", run.benchmark_name().c_str(),
+                             run.error_message.c_str());
+            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
                 medians[run.run_name.function_name] = {run.GetAdjustedCPUTime(),
                                                        run.GetAdjustedRealTime()};
+            else if (run.run_type == Run::RT_Iteration) {
+                // A single repetition has no median of its own; its run stands for one.
+                medians.emplace(run.run_name.function_name,
+                                Times{run.GetAdjustedCPUTime(), run.GetAdjustedRealTime()});
+                std::fputc('.', stderr);
+            }
         }
-        ConsoleReporter::ReportRuns(runs);
     }
+    void Finalize() override { std::fputc('\n', stderr); }
     std::map<std::string, Times> medians;
 };
 
@@ -209,13 +220,9 @@ int main(int argc, char* argv[]) {
     std::vector<char*> args = {argv[0]};
     std::string repetitions = "--benchmark_repetitions=15";
     std::string interleave = "--benchmark_enable_random_interleaving=true";
-    std::string aggregates = "--benchmark_report_aggregates_only=true";
     std::string minTime = "--benchmark_min_time=0.1";
-    std::string plain = "--benchmark_color=false";
     args.push_back(repetitions.data());
-    args.push_back(plain.data());
     args.push_back(interleave.data());
-    args.push_back(aggregates.data());
     args.push_back(minTime.data());
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];

@@ -93,6 +93,10 @@ void writeBanks(TreeWriter& tree, int questions) {
                 padded("Third answer of question " + std::to_string(n), 44),
                 threeAnswers ? std::string() : padded("Fourth answer", 40),
                 std::string(1, "abcd"[n % (threeAnswers ? 3 : 4)])};
+            // The results pages read one of these for every row they show.
+            tree.write(std::string(kDataRoot) + "Refs\\" + bank + "Ref\\Q" + std::to_string(n) +
+                           "\\Area.txt",
+                       "\"Area of knowledge " + std::to_string(n % 40) + ", " + bank + "\"\r\n");
             const auto paths = questionTextPaths(bank, number);
             for (std::size_t i = 0; i < paths.size(); ++i) {
                 textCipher(plain[i], kCipherKey);

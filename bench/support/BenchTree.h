@@ -27,8 +27,8 @@ std::vector<TestShape> growthShapes();
 std::string testName(const TestShape& shape);
 
 // Writes the synthetic data tree into folder (which must exist and be empty): twelve banks
-// for each test size, whose points make the drawing give that many questions; a test set per
-// shape; a disabled list; and the catalogue listing them all.
+// for each test size, whose points make the drawing give that many questions, with an area text
+// for every question; a test set per shape; a disabled list; and the catalogue listing them all.
 void writeBenchTree(const std::string& folder);
 
 } // namespace examtrainer::bench

@@ -23,19 +23,49 @@ std::string areaPath(const std::string& bank, int16_t questionNumber) {
            "\\Area.txt";
 }
 
-// A cell of the results table: a single-line box. The window draws the boxes (paintEvent); the
-// cell holds the text, inside the box's line and one pixel of room, and takes its font and
-// colours from the window.
+// A cell of the results table: a white box in a grey line, holding one line of black text, black
+// also on the cells that take no clicks. They are disabled, yet their text stays as readable as
+// the rest: the candidate is reading a result. The cell paints itself: a QLabel lays its text
+// out as a paragraph on every paint, which for 108 cells was most of what showing the results
+// cost, where a cell's text is one line at a known place.
+template <typename Label> class ResultCell : public Label {
+public:
+    ResultCell(QWidget* parent, int indent) : Label(parent), indent_(indent) {
+        this->setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect box = this->rect();
+        painter.fillRect(box, QColor(0xA0, 0xA0, 0xA0));
+        painter.fillRect(box.adjusted(1, 1, -1, -1), Qt::white);
+        const QString text = this->text();
+        if (text.isEmpty())
+            return;
+        // Inside the line, with one pixel of room on the left; the text starts half an "x" further
+        // in, as a framed label sets it.
+        const QRect room = box.adjusted(2, 1, -1, -1);
+        const QFontMetrics metrics = this->fontMetrics();
+        painter.setClipRect(room);
+        painter.setPen(Qt::black);
+        painter.drawText(
+            QPoint(room.left() + indent_,
+                   room.top() + (room.height() - metrics.height()) / 2 + metrics.ascent()),
+            text);
+    }
+
+private:
+    int indent_;
+};
+
 template <typename Label>
 Label* cell(QWidget* parent, int indent, const QString& name, int left, int row, int width,
             const QString& text = QString()) {
-    auto* label = new Label(parent);
+    auto* label = new ResultCell<Label>(parent, indent);
     label->setObjectName(name);
     label->setText(text);
     placeTwips(label, left, 960 + 240 * row, width, 255);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label->setContentsMargins(2, 1, 1, 1);
-    label->setIndent(indent);
     return label;
 }
 
@@ -53,16 +83,9 @@ ResultsWindow::ResultsWindow(ExamState& state, HostServices services, ResultsWin
 }
 
 void ResultsWindow::buildControls() {
-    // The headings and the 108 cells take the window's font and text colour, set once here
-    // instead of on each of them: the dialog font, and black text also on the cells that take no
-    // clicks. They are disabled, yet their text stays as readable as the rest: the candidate is
-    // reading a result.
+    // The headings and the 108 cells take the window's font, set once here instead of on each.
     setFont(dialogFont());
-    QPalette palette = this->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        palette.setColor(group, QPalette::WindowText, Qt::black);
-    setPalette(palette);
-    // A framed label sets its text half an "x" in from its line; the window draws the lines.
+    // Cell texts start half an "x" in, where a framed label sets its text.
     const int indent = fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
 
     auto label = [this](const char* name, const QString& text, QRect twips, double points,
@@ -134,25 +157,6 @@ void ResultsWindow::buildControls() {
     connect(next_, &QPushButton::clicked, this, &ResultsWindow::showNextResultsPage);
     connect(first_, &QPushButton::clicked, this, &ResultsWindow::showFirstResultsPage);
     connect(end_, &QPushButton::clicked, this, [this] { host_.endTestRun(); });
-}
-
-void ResultsWindow::paintEvent(QPaintEvent* event) {
-    QWidget::paintEvent(event);
-    // The boxes of all 108 cells in one go: a white box inside a grey line, as solid fills, which
-    // the raster engine does in place (outlined rectangles would go through its path stroker).
-    QPainter painter(this);
-    const QColor line(0xA0, 0xA0, 0xA0);
-    auto box = [&painter, &line](const QWidget* cell) {
-        const QRect r = cell->geometry();
-        painter.fillRect(r, line);
-        painter.fillRect(r.adjusted(1, 1, -1, -1), Qt::white);
-    };
-    for (int r = 0; r < kRows; ++r) {
-        box(numbers_[r]);
-        box(areas_[r]);
-    }
-    for (const QLabel* c : cells_)
-        box(c);
 }
 
 void ResultsWindow::gradeExam() {

@@ -39,9 +39,6 @@ public:
     void showNextResultsPage();
     void showFirstResultsPage();
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
     void buildControls();
     void showButtons(bool next, bool first);

@@ -41,10 +41,7 @@ void TestSelectionDialog::buildControls() {
     placeTwips(picture_, 240, 240, 5115, 2655);
     // Drawn for its box at the screen's own pixel density: it fills the box as a stretched picture
     // would, without a larger original and the label's scaled copies of it in memory.
-    const qreal density = devicePixelRatioF();
-    QPixmap picture = drawTitlePicture(picture_->size() * density);
-    picture.setDevicePixelRatio(density);
-    picture_->setPixmap(picture);
+    picture_->setPixmap(drawTitlePicture(picture_->size(), devicePixelRatioF()));
 
     auto* informationLine = new QLabel(QStringLiteral("Exam Trainer"), this);
     informationLine->setObjectName(QStringLiteral("Label1"));

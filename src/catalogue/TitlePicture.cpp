@@ -3,6 +3,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QPolygonF>
 
 namespace examtrainer {
@@ -114,8 +115,16 @@ void drawAircraft(QPainter& p, double w, double h) {
 
 } // namespace
 
-QPixmap drawTitlePicture(QSize size) {
-    QPixmap pixmap(size);
+QPixmap drawTitlePicture(QSize box, qreal density) {
+    // Every start screen shows the same picture: it is drawn once and then taken from Qt's
+    // pixmap cache, which also frees it should memory run short.
+    const QSize size = box * density;
+    const QString key =
+        QStringLiteral("examtrainer-title-%1x%2").arg(size.width()).arg(size.height());
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    pixmap = QPixmap(size);
     // The lights and lines are sized for a canvas twice as large as the picture.
     constexpr double kCanvas = 2.0;
     const double w = size.width() * kCanvas;
@@ -130,6 +139,9 @@ QPixmap drawTitlePicture(QSize size) {
     drawAircraft(p, w, h);
     p.setPen(QPen(QColor(255, 255, 255, 160), 1));
     p.drawLine(QPointF(0, horizon), QPointF(w, horizon));
+    p.end();
+    pixmap.setDevicePixelRatio(density);
+    QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
 

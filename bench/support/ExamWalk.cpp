@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QWindow>
 #include <ctime>
 #include <stdexcept>
 
@@ -57,6 +58,21 @@ ClickCost ExamWalk::click(QWidget* widget) {
     const double cpu = threadCpuMs();
     wall.start();
     pressAndRelease(widget);
+    QCoreApplication::processEvents();
+    // A window shown by the click paints when the window system exposes it, which may take a
+    // round trip: wait for that (idle time, not counted as processor time), then let it paint.
+    QElapsedTimer patience;
+    patience.start();
+    for (bool waiting = true; waiting && patience.elapsed() < 2000;) {
+        waiting = false;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && window->windowHandle() &&
+                !window->windowHandle()->isExposed())
+                waiting = true;
+        }
+        if (waiting)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
     QCoreApplication::processEvents();
     // Windows a handler discards go when the event loop next runs, as part of the same click.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

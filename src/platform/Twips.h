@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 #include <QRect>
 #include <cstdint>
 
@@ -37,6 +38,9 @@ void placeDesignWindow(QWidget* window, int widthTwips, int heightTwips, int scr
 // Background and text colours of a control, kept when it is disabled.
 void setBackground(QWidget* widget, const QColor& colour);
 void setTextColour(QWidget* widget, const QColor& colour);
+// The palette both of them together would give widget. Built once, it gives many controls of the
+// same look their colours in one go (with setAutoFillBackground, as setBackground does).
+QPalette colouredPalette(const QWidget* widget, const QColor& background, const QColor& text);
 QColor backgroundOf(const QWidget* widget);
 QColor textColourOf(const QWidget* widget);
 

@@ -3,6 +3,7 @@
 #include "platform/QtHostServices.h"
 #include "platform/QtPrinter.h"
 #include "platform/RandomSource.h"
+#include "platform/Twips.h"
 #include "state/ExamState.h"
 
 #include <QApplication>
@@ -65,6 +66,9 @@ int main(int argc, char* argv[]) {
     for (const int size : {16, 24, 32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/icons/%1x%1/org.examtrainer.ExamTrainer.png").arg(size));
     QApplication::setWindowIcon(icon);
+    // Controls whose font the design leaves unnamed share the dialog font with the rest, so
+    // start-up loads one sans-serif family instead of two.
+    QApplication::setFont(dialogFont());
     // Windows come and go between test runs; only "End" ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 

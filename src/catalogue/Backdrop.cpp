@@ -1,6 +1,7 @@
 #include "Backdrop.h"
 
 #include "platform/Twips.h"
+#include "platform/WindowSystemFill.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -8,15 +9,21 @@
 
 namespace examtrainer {
 
+namespace {
+constexpr uint32_t kBlue = 0x00FF0000;
+} // namespace
+
 Backdrop::Backdrop(QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowDoesNotAcceptFocus) {
     setObjectName(QStringLiteral("Form5"));
-    setBackground(this, bgrColor(0x00FF0000));
+    setBackground(this, bgrColor(kBlue));
 }
 
 void Backdrop::coverScreen() {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(screen->geometry());
+    if (!filledByWindowSystem_)
+        filledByWindowSystem_ = fillByWindowSystem(this, bgrColor(kBlue));
     show();
 }
 

@@ -17,6 +17,10 @@ public:
 protected:
     // A click sends the backdrop behind all other windows of the program.
     void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    // The screen-sized window is filled by the window system where it can, not painted by us.
+    bool filledByWindowSystem_ = false;
 };
 
 } // namespace examtrainer

@@ -39,8 +39,9 @@ void TestSelectionDialog::buildControls() {
     picture_ = new QLabel(this);
     picture_->setObjectName(QStringLiteral("Image1"));
     placeTwips(picture_, 240, 240, 5115, 2655);
-    picture_->setScaledContents(true);
-    picture_->setPixmap(drawTitlePicture(picture_->size() * 2));
+    // Drawn for its box at the screen's own pixel density: it fills the box as a stretched picture
+    // would, without a larger original and the label's scaled copies of it in memory.
+    picture_->setPixmap(drawTitlePicture(picture_->size(), devicePixelRatioF()));
 
     auto* informationLine = new QLabel(QStringLiteral("Exam Trainer"), this);
     informationLine->setObjectName(QStringLiteral("Label1"));
@@ -170,6 +171,8 @@ void TestSelectionDialog::confirm() {
 
     WaitCursor hourglass;
     try {
+        // The settings, the drawing and the exam window's load read their files as one load.
+        const DataRootScope scope;
         const TestSettings settings = readTestSettings(category, testName);
         storeTestSettings(state_, settings);
         state_.categoryName = category;

@@ -3,6 +3,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QPolygonF>
 
 namespace examtrainer {
@@ -114,19 +115,33 @@ void drawAircraft(QPainter& p, double w, double h) {
 
 } // namespace
 
-QPixmap drawTitlePicture(QSize size) {
-    QPixmap pixmap(size);
-    const double w = size.width();
-    const double h = size.height();
+QPixmap drawTitlePicture(QSize box, qreal density) {
+    // Every start screen shows the same picture: it is drawn once and then taken from Qt's
+    // pixmap cache, which also frees it should memory run short.
+    const QSize size = box * density;
+    const QString key =
+        QStringLiteral("examtrainer-title-%1x%2").arg(size.width()).arg(size.height());
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    pixmap = QPixmap(size);
+    // The lights and lines are sized for a canvas twice as large as the picture.
+    constexpr double kCanvas = 2.0;
+    const double w = size.width() * kCanvas;
+    const double h = size.height() * kCanvas;
     const double horizon = h * 0.58;
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(1 / kCanvas, 1 / kCanvas);
     drawSky(p, w, horizon);
     drawGround(p, w, h, horizon);
     drawRunway(p, w, h, horizon);
     drawAircraft(p, w, h);
     p.setPen(QPen(QColor(255, 255, 255, 160), 1));
     p.drawLine(QPointF(0, horizon), QPointF(w, horizon));
+    p.end();
+    pixmap.setDevicePixelRatio(density);
+    QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
 

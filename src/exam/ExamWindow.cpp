@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTextEdit>
@@ -67,6 +68,39 @@ void setGridTextColour(QWidget* box, const QColor& colour) {
     box->setPalette(palette);
 }
 
+// A box of the question-number grid: a framed label with its number in the middle. It draws its
+// line and its one line of text itself, as a label with a box frame would show them: a label
+// lays its text out as a paragraph and outlines its frame through the path stroker on every
+// paint, and the window paints 96 of these whenever it is shown.
+class GridBox : public ClickableLabel {
+public:
+    using ClickableLabel::ClickableLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QPalette::ColorGroup group = !isEnabled()       ? QPalette::Disabled
+                                           : isActiveWindow() ? QPalette::Active
+                                                              : QPalette::Inactive;
+        const QColor ink = palette().color(group, QPalette::WindowText);
+        const QRect box = rect();
+        painter.fillRect(box.left(), box.top(), box.width(), 1, ink);
+        painter.fillRect(box.left(), box.bottom(), box.width(), 1, ink);
+        painter.fillRect(box.left(), box.top(), 1, box.height(), ink);
+        painter.fillRect(box.right(), box.top(), 1, box.height(), ink);
+        const QString number = text();
+        if (number.isEmpty())
+            return;
+        const QRectF room = box.adjusted(1, 1, -1, -1);
+        const QFontMetricsF metrics(font());
+        painter.setPen(ink);
+        painter.drawText(
+            QPointF(room.left() + (room.width() - metrics.horizontalAdvance(number)) / 2,
+                    room.top() + (room.height() - metrics.height()) / 2 + metrics.ascent()),
+            number);
+    }
+};
+
 } // namespace
 
 ExamWindow::ExamWindow(ExamState& state, HostServices services, ExamWindowHost& host,
@@ -103,10 +137,12 @@ void ExamWindow::buildControls() {
         return label;
     };
     auto colours = [](QWidget* widget, uint32_t background, uint32_t text) {
-        setBackground(widget, bgrColor(background));
-        setTextColour(widget, bgrColor(text));
+        widget->setPalette(colouredPalette(widget, bgrColor(background), bgrColor(text)));
+        widget->setAutoFillBackground(true);
     };
-    auto clickable = [](QWidget* widget) { widget->setCursor(examPointer()); };
+    // Drawn once and shared: every clickable control shows the same pointer.
+    const QCursor pointer = examPointer();
+    auto clickable = [&pointer](QWidget* widget) { widget->setCursor(pointer); };
 
     // Frame bars, header blocks and corner pictures: decoration that only restacks when clicked.
     // The two header blocks fill the gaps of the question header band in its own cyan, so that
@@ -221,16 +257,23 @@ void ExamWindow::buildControls() {
     connect(figureList_, &QComboBox::editTextChanged, this,
             [this] { host_.restackFloatingWindows(); });
 
+    // The 96 boxes share one font and one palette, built once.
+    const QFont gridFont = arial(8.25, false);
+    QPalette gridColours;
     for (int i = 0; i < 96; ++i) {
         const int column = i / 32;
-        ClickableLabel* box = addLabel(qPrintable(QStringLiteral("Text7(%1)").arg(i)),
-                                       i < 75 ? QString::number(i + 1) : QString(),
-                                       {480 + 360 * column, 360 + 240 * (i % 32), 375, 285});
+        auto* box = new GridBox(i < 75 ? QString::number(i + 1) : QString(), this);
+        box->setObjectName(QStringLiteral("Text7(%1)").arg(i));
+        placeTwips(box, 480 + 360 * column, 360 + 240 * (i % 32), 375, 285);
         box->setAlignment(Qt::AlignCenter);
         box->setFrameShape(QFrame::Box);
-        box->setFont(arial(8.25, false));
-        setBackground(box, windowBackground());
-        setGridTextColour(box, Qt::black);
+        box->setFont(gridFont);
+        if (i == 0) {
+            gridColours = colouredPalette(box, windowBackground(), Qt::black);
+            gridColours.setColor(QPalette::Disabled, QPalette::WindowText, Qt::black);
+        }
+        box->setPalette(gridColours);
+        box->setAutoFillBackground(true);
         clickable(box);
         connect(box, &ClickableLabel::clicked, this, [this, i] { goToQuestion(i); });
         grid_[static_cast<std::size_t>(i)] = box;

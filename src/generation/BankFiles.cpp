@@ -5,8 +5,16 @@
 namespace examtrainer {
 
 std::string bankFilePath(const std::string& bank, const char* stem, int16_t questionNumber) {
-    return std::string(kDataRoot) + "QuestionSet\\" + bank + stem +
-           std::to_string(static_cast<int>(questionNumber) - 1) + ".txt";
+    // Built in one buffer: thousands of these are made for every drawing.
+    std::string path;
+    path.reserve(40 + bank.size());
+    path += kDataRoot;
+    path += "QuestionSet\\";
+    path += bank;
+    path += stem;
+    path += std::to_string(static_cast<int>(questionNumber) - 1);
+    path += ".txt";
+    return path;
 }
 
 std::string referenceFilePath(const std::string& bank, int16_t questionNumber, const char* name) {

@@ -8,6 +8,8 @@
 #include "platform/FieldReader.h"
 #include "platform/NumberText.h"
 
+#include <optional>
+
 namespace examtrainer {
 
 std::string questionLinkPath(const std::string& category, const std::string& testName) {
@@ -85,11 +87,20 @@ void readBankLevelsAndPoints(ExamState& state) {
 DisabledListReading loadDisabledList(ExamState& state) {
     DisabledListReading reading;
     const std::string path = disabledListPath();
-    if (!dataFileExists(path))
+    std::optional<FieldReader> opened;
+    try {
+        // One open finds out whether there is a list at all: a missing one disables nothing.
+        opened.emplace(FieldReader::open(path));
+    } catch (const DataError& error) {
+        if (error.problem() != kMissingFileProblem) {
+            reading.present = true;
+            reading.stoppedBy = error.problem();
+        }
         return reading;
+    }
     reading.present = true;
     try {
-        FieldReader reader = FieldReader::open(path);
+        FieldReader& reader = *opened;
         // Blank lines at the end hold no record; reading stops there as it would at the end.
         while (!reader.restIsBlank()) {
             if (reading.records >= state.disabledBank.size()) {

@@ -5,12 +5,12 @@
 #include "TestLayout.h"
 #include "catalogue/CatalogueFiles.h"
 #include "catalogue/LevelTable.h"
+#include "platform/DataRoot.h"
 #include "platform/Errors.h"
 #include "platform/NumberText.h"
 #include "platform/RandomSource.h"
 
 #include <cmath>
-#include <memory>
 
 namespace examtrainer {
 
@@ -109,11 +109,10 @@ void rereadSettings(ExamState& s, const std::string& testName) {
 } // namespace
 
 void clearGenerationData(ExamState& s) {
-    const auto fresh = std::make_unique<ExamState>();
-    s.linkLevel = fresh->linkLevel;
-    s.linkPoints = fresh->linkPoints;
-    s.disabledQuestionNumber = fresh->disabledQuestionNumber;
-    s.disabledBank = fresh->disabledBank;
+    s.linkLevel.fill(Text());
+    s.linkPoints.fill(Text());
+    s.disabledQuestionNumber.fill(0);
+    s.disabledBank.fill(Text());
     for (CandidatePool pool : {lowPool(s), mediumPool(s), highPool(s)}) {
         pool.level.fill(Text());
         pool.points.fill(Text());
@@ -249,6 +248,8 @@ void drawLevel(ExamState& state, DrawnLevel which, double startingSum, RandomSou
 }
 
 void generateTest(ExamState& state, const std::string& testName, RandomSource& random) {
+    // Thousands of files under a handful of folders: map them against one reading of the root.
+    const DataRootScope scope;
     clearGenerationData(state);
     readTestSetLinks(state, testName);
     readBankLevelsAndPoints(state);

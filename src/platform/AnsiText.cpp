@@ -53,4 +53,27 @@ std::optional<std::string> toAnsi(const QString& text) {
     return bytes;
 }
 
+void appendAnsiAsUtf8(std::string& out, std::string_view bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        // Names are nearly always ASCII, which is the same in both: copy such runs whole.
+        std::size_t run = i;
+        while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) < 0x80)
+            ++run;
+        out.append(bytes.data() + i, run - i);
+        if (run == bytes.size())
+            break;
+        const auto b = static_cast<unsigned char>(bytes[run]);
+        const char16_t u = b <= 0x9F ? kHighControls[b - 0x80] : char16_t(b);
+        if (u < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (u >> 6)));
+        } else {
+            out.push_back(static_cast<char>(0xE0 | (u >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+        }
+        out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+        i = run + 1;
+    }
+}
+
 } // namespace examtrainer

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace examtrainer {
 
@@ -23,5 +24,9 @@ QString displayedText(const std::string& bytes, std::size_t limit = kDisplayedTe
 
 // The inverse of fromAnsi; nothing when a character has no byte in the code page.
 std::optional<std::string> toAnsi(const QString& text);
+
+// Appends the UTF-8 form of fromAnsi(bytes) to out, without going through QString: host file
+// names are UTF-8.
+void appendAnsiAsUtf8(std::string& out, std::string_view bytes);
 
 } // namespace examtrainer

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace examtrainer {
 
@@ -9,6 +10,10 @@ namespace examtrainer {
 // kilobytes at most; a file beyond this is a damaged or foreign one, and reading it whole could
 // exhaust the memory.
 inline constexpr std::size_t kDataFileByteLimit = 4 * 1024 * 1024;
+
+// The problem a DataError from readDataFile names when nothing is there at all, for the few
+// readers to whom a missing file means something else than a damaged one.
+inline constexpr std::string_view kMissingFileProblem = "The file is missing.";
 
 // Every byte of the data file at dataPath, in order, zero bytes included, no line-end
 // conversion. Throws DataError when the file is missing, unreadable, larger than

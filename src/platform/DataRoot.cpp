@@ -4,10 +4,18 @@
 #include "DefaultDataRoot.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QStringList>
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <sys/stat.h>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace examtrainer {
 
@@ -32,73 +40,163 @@ DataRootOverride::~DataRootOverride() {
 
 namespace {
 
+// A folder's entries, as the letter-case match needs them: the exact names, and for each name
+// folded to one letter case the first entry (in name order) that folds to it.
+struct FolderListing {
+    std::unordered_set<std::string> names;
+    std::unordered_map<std::u32string, std::string> byFoldedName;
+};
+
+// What mapping paths needs from the host: the data root, and the listings read so far.
+struct MappingContext {
+    std::string root;
+    std::unordered_map<std::string, FolderListing> listings;
+};
+
+thread_local MappingContext* scopedContext = nullptr;
+thread_local int scopeDepth = 0;
+
+std::string readDataRoot() {
+    std::string root = QFile::encodeName(dataRootFolder()).toStdString();
+    while (root.size() > 1 && root.back() == '/')
+        root.pop_back();
+    return root;
+}
+
+// Letter case folded the way QString compares names ignoring case: code point by code point.
+std::u32string folded(const QString& name) {
+    std::u32string out;
+    for (const char32_t c : name.toUcs4())
+        out.push_back(QChar::toCaseFolded(c));
+    return out;
+}
+
+const FolderListing& listingOf(MappingContext& context, const std::string& folder) {
+    const auto known = context.listings.find(folder);
+    if (known != context.listings.end())
+        return known->second;
+    FolderListing& listing = context.listings[folder];
+    const QStringList entries =
+        QDir(QFile::decodeName(QByteArray::fromStdString(folder)))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        std::string bytes = QFile::encodeName(entry).toStdString();
+        listing.names.insert(bytes);
+        listing.byFoldedName.emplace(folded(entry), std::move(bytes));
+    }
+    return listing;
+}
+
 bool startsWithRoot(const std::string& path) {
-    const std::string root = kDataRoot;
-    if (path.size() < root.size())
+    const std::size_t size = std::strlen(kDataRoot);
+    if (path.size() < size)
         return false;
-    for (std::size_t i = 0; i < root.size(); ++i) {
+    for (std::size_t i = 0; i < size; ++i) {
         const char a = path[i] == '/' ? '\\' : path[i];
         if (std::tolower(static_cast<unsigned char>(a)) !=
-            std::tolower(static_cast<unsigned char>(root[i])))
+            std::tolower(static_cast<unsigned char>(kDataRoot[i])))
             return false;
     }
     return true;
 }
 
-// The entry of folder that matches name, exactly if it exists, else ignoring letter case.
-QString matchEntry(const QString& folder, const QString& name) {
-    const QString exact = folder + QLatin1Char('/') + name;
-    if (QFileInfo::exists(exact))
-        return exact;
-    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
-                                                       QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return folder + QLatin1Char('/') + entry;
+bool isSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+// Hands each name of dataPath under the data root to onName, skipping empty names and ".";
+// false when the path is refused.
+template <typename OnName> bool forEachName(const std::string& dataPath, OnName onName) {
+    if (!startsWithRoot(dataPath))
+        return false;
+    const std::size_t first = std::strlen(kDataRoot);
+    // An empty name between two separators would make "C:\Com\QuestionSet\\x" look like an
+    // absolute path on Windows only at the start; a leading separator is refused for that reason.
+    if (dataPath.size() > first && isSeparator(dataPath[first]))
+        return false;
+    std::size_t start = first;
+    for (std::size_t i = first; i <= dataPath.size(); ++i) {
+        if (i < dataPath.size() && !isSeparator(dataPath[i]))
+            continue;
+        const std::string_view name(dataPath.data() + start, i - start);
+        if (name == ".." || name.find(':') != std::string_view::npos ||
+            name.find('\0') != std::string_view::npos)
+            return false;
+        if (!name.empty() && name != ".")
+            onName(name);
+        start = i + 1;
     }
-    return exact;
+    return true;
 }
 
 } // namespace
 
-std::optional<QString> mapDataPath(const std::string& dataPath) {
-    if (!startsWithRoot(dataPath))
-        return std::nullopt;
-    const std::string rest = dataPath.substr(std::string(kDataRoot).size());
+DataRootScope::DataRootScope() {
+    if (scopeDepth++ == 0)
+        scopedContext = new MappingContext{readDataRoot(), {}};
+}
 
-    QStringList names;
-    std::string name;
-    auto takeName = [&]() -> bool {
-        if (name == "..")
-            return false;
-        if (name.find(':') != std::string::npos || name.find('\0') != std::string::npos)
-            return false;
-        if (!name.empty() && name != ".")
-            names << fromAnsi(name);
-        name.clear();
-        return true;
-    };
-    // An empty name between two separators would make "C:\Com\QuestionSet\\x" look like an
-    // absolute path on Windows only at the start; a leading separator is refused for that reason.
-    if (!rest.empty() && (rest.front() == '\\' || rest.front() == '/'))
-        return std::nullopt;
-    for (char c : rest) {
-        if (c == '\\' || c == '/') {
-            if (!takeName())
-                return std::nullopt;
-        } else {
-            name.push_back(c);
-        }
+DataRootScope::~DataRootScope() {
+    if (--scopeDepth == 0) {
+        delete scopedContext;
+        scopedContext = nullptr;
     }
-    if (!takeName())
+}
+
+std::optional<std::string> exactHostPath(const std::string& dataPath) {
+    std::string host;
+    if (scopedContext) {
+        // Names grow by a byte or two where they are not ASCII; most are.
+        host.reserve(scopedContext->root.size() + dataPath.size() + 8);
+        host = scopedContext->root;
+    } else {
+        host = readDataRoot();
+    }
+    const bool accepted = forEachName(dataPath, [&](std::string_view name) {
+        host.push_back('/');
+        appendAnsiAsUtf8(host, name);
+    });
+    if (!accepted)
+        return std::nullopt;
+    return host;
+}
+
+std::optional<std::string> caseMatchedHostPath(const std::string& dataPath) {
+    std::vector<std::string_view> names;
+    if (!forEachName(dataPath, [&](std::string_view name) { names.push_back(name); }))
         return std::nullopt;
 
-    QString host = dataRootFolder();
-    while (host.size() > 1 && host.endsWith(QLatin1Char('/')))
-        host.chop(1);
-    for (const QString& n : names)
-        host = matchEntry(host, n);
+    std::unique_ptr<MappingContext> unscoped;
+    MappingContext* context = scopedContext;
+    if (!context) {
+        unscoped = std::make_unique<MappingContext>(MappingContext{readDataRoot(), {}});
+        context = unscoped.get();
+    }
+    std::string host = context->root;
+    std::string name;
+    for (const std::string_view ansi : names) {
+        name.clear();
+        appendAnsiAsUtf8(name, ansi);
+        const FolderListing& listing = listingOf(*context, host);
+        host.push_back('/');
+        if (listing.names.count(name) != 0) {
+            host += name;
+            continue;
+        }
+        const auto match = listing.byFoldedName.find(folded(QString::fromUtf8(name)));
+        host += match != listing.byFoldedName.end() ? match->second : name;
+    }
     return host;
+}
+
+std::optional<QString> mapDataPath(const std::string& dataPath) {
+    std::optional<std::string> host = exactHostPath(dataPath);
+    if (!host)
+        return std::nullopt;
+    struct stat status {};
+    if (::stat(host->c_str(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR))
+        host = caseMatchedHostPath(dataPath);
+    return QFile::decodeName(QByteArray::fromStdString(*host));
 }
 
 } // namespace examtrainer

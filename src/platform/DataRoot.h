@@ -35,4 +35,22 @@ private:
 // missing file.
 std::optional<QString> mapDataPath(const std::string& dataPath);
 
+// The two halves of that mapping, on host paths as bytes in the file system's encoding, for
+// readers that open thousands of files: try the exact path, and only when nothing is there
+// fall back to the letter-case match. Both refuse what mapDataPath refuses.
+std::optional<std::string> exactHostPath(const std::string& dataPath);
+std::optional<std::string> caseMatchedHostPath(const std::string& dataPath);
+
+// While one lives, data paths are mapped against one reading of the data root, and the folder
+// listings read for letter-case matches are kept for every later path that needs them. A load
+// of many files (drawing a test, loading its texts) holds one for its whole length; scopes nest,
+// and the outermost one decides when the listings are forgotten. Used on one thread at a time.
+class DataRootScope {
+public:
+    DataRootScope();
+    ~DataRootScope();
+    DataRootScope(const DataRootScope&) = delete;
+    DataRootScope& operator=(const DataRootScope&) = delete;
+};
+
 } // namespace examtrainer

@@ -53,6 +53,10 @@ QFont designFont(const QString& face, double points, bool bold) {
     return font;
 }
 
+QFont dialogFont() {
+    return designFont(QStringLiteral("Arial"), 8.25);
+}
+
 void placeTwips(QWidget* widget, int left, int top, int width, int height) {
     widget->setGeometry(twipsRect(left, top, width, height));
 }
@@ -69,25 +73,42 @@ void placeDesignWindow(QWidget* window, int widthTwips, int heightTwips, int scr
                                                             : Qt::WindowNoState);
 }
 
-void setBackground(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
+namespace {
+void putBackground(QPalette& palette, const QWidget* widget, const QColor& colour) {
     const QPalette::ColorRole role = paintsFromBase(widget) ? QPalette::Base : QPalette::Window;
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         palette.setColor(group, role, colour);
         palette.setColor(group, QPalette::Button, colour);
     }
+}
+
+void putTextColour(QPalette& palette, const QColor& colour) {
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::WindowText, colour);
+        palette.setColor(group, QPalette::Text, colour);
+        palette.setColor(group, QPalette::ButtonText, colour);
+    }
+}
+} // namespace
+
+void setBackground(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    putBackground(palette, widget, colour);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }
 
 void setTextColour(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::WindowText, colour);
-        palette.setColor(group, QPalette::Text, colour);
-        palette.setColor(group, QPalette::ButtonText, colour);
-    }
+    putTextColour(palette, colour);
     widget->setPalette(palette);
+}
+
+QPalette colouredPalette(const QWidget* widget, const QColor& background, const QColor& text) {
+    QPalette palette = widget->palette();
+    putBackground(palette, widget, background);
+    putTextColour(palette, text);
+    return palette;
 }
 
 QColor backgroundOf(const QWidget* widget) {

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 #include <QRect>
 #include <cstdint>
 
@@ -20,6 +21,10 @@ QColor bgrColor(uint32_t bgr);
 
 QFont designFont(const QString& face, double points, bool bold = false);
 
+// The dialog font of the design's platform, Arial 8.25: the font of every control whose font the
+// design leaves unnamed.
+QFont dialogFont();
+
 // Place and size a widget by its design rectangle.
 void placeTwips(QWidget* widget, int left, int top, int width, int height);
 
@@ -33,6 +38,9 @@ void placeDesignWindow(QWidget* window, int widthTwips, int heightTwips, int scr
 // Background and text colours of a control, kept when it is disabled.
 void setBackground(QWidget* widget, const QColor& colour);
 void setTextColour(QWidget* widget, const QColor& colour);
+// The palette both of them together would give widget. Built once, it gives many controls of the
+// same look their colours in one go (with setAutoFillBackground, as setBackground does).
+QPalette colouredPalette(const QWidget* widget, const QColor& background, const QColor& text);
 QColor backgroundOf(const QWidget* widget);
 QColor textColourOf(const QWidget* widget);
 

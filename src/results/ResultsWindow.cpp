@@ -11,6 +11,7 @@
 #include "review/KeyLockout.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 
 namespace examtrainer {
@@ -24,24 +25,49 @@ std::string areaPath(const std::string& bank, int16_t questionNumber) {
            "\\Area.txt";
 }
 
-// The dialog font of the design's platform, for headings and cells the design leaves unnamed.
-QFont dialogFont() {
-    return designFont(QStringLiteral("Arial"), 8.25);
-}
+// A cell of the results table: a white box in a grey line, holding one line of black text, black
+// also on the cells that take no clicks. They are disabled, yet their text stays as readable as
+// the rest: the candidate is reading a result. The cell paints itself: a QLabel lays its text
+// out as a paragraph on every paint, which for 108 cells was most of what showing the results
+// cost, where a cell's text is one line at a known place.
+template <typename Label> class ResultCell : public Label {
+public:
+    ResultCell(QWidget* parent, int indent) : Label(parent), indent_(indent) {
+        this->setAttribute(Qt::WA_OpaquePaintEvent);
+    }
 
-// A cell of the results table: a single-line box. Cells that take no clicks are disabled, yet
-// their text stays as readable as the rest: the candidate is reading a result.
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect box = this->rect();
+        painter.fillRect(box, QColor(0xA0, 0xA0, 0xA0));
+        painter.fillRect(box.adjusted(1, 1, -1, -1), Qt::white);
+        const QString text = this->text();
+        if (text.isEmpty())
+            return;
+        // Inside the line, with one pixel of room on the left; the text starts half an "x" further
+        // in, as a framed label sets it.
+        const QRect room = box.adjusted(2, 1, -1, -1);
+        const QFontMetrics metrics = this->fontMetrics();
+        painter.setClipRect(room);
+        painter.setPen(Qt::black);
+        painter.drawText(
+            QPoint(room.left() + indent_,
+                   room.top() + (room.height() - metrics.height()) / 2 + metrics.ascent()),
+            text);
+    }
+
+private:
+    int indent_;
+};
+
 template <typename Label>
-Label* cell(QWidget* parent, const QString& name, int left, int row, int width,
+Label* cell(QWidget* parent, int indent, const QString& name, int left, int row, int width,
             const QString& text = QString()) {
-    auto* label = new Label(parent);
+    auto* label = new ResultCell<Label>(parent, indent);
     label->setObjectName(name);
     label->setText(text);
     placeTwips(label, left, 960 + 240 * row, width, 255);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label->setFont(dialogFont());
-    label->setStyleSheet(QStringLiteral("QLabel { background: white; color: black; border: 1px "
-                                        "solid #a0a0a0; padding-left: 1px; }"));
     return label;
 }
 
@@ -60,13 +86,19 @@ ResultsWindow::ResultsWindow(ExamState& state, HostServices services, ResultsWin
 }
 
 void ResultsWindow::buildControls() {
+    // The headings and the 108 cells take the window's font, set once here instead of on each.
+    setFont(dialogFont());
+    // Cell texts start half an "x" in, where a framed label sets its text.
+    const int indent = fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
+
     auto label = [this](const char* name, const QString& text, QRect twips, double points,
                         bool bold) {
         auto* l = new QLabel(text, this);
         l->setObjectName(QString::fromLatin1(name));
         placeTwips(l, twips.x(), twips.y(), twips.width(), twips.height());
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        l->setFont(points > 0 ? designFont(QStringLiteral("Arial"), points, bold) : dialogFont());
+        if (points > 0)
+            l->setFont(designFont(QStringLiteral("Arial"), points, bold));
         return l;
     };
     QLabel* caption = label("Label16",
@@ -82,10 +114,11 @@ void ResultsWindow::buildControls() {
     label("Label15", QStringLiteral("Ques Bank No."), {10440, 720, 1095, 255}, 0, false);
 
     for (int r = 0; r < kRows; ++r) {
-        numbers_[r] = cell<QLabel>(this, QStringLiteral("Text2(%1)").arg(r), 480, r, 495,
+        numbers_[r] = cell<QLabel>(this, indent, QStringLiteral("Text2(%1)").arg(r), 480, r, 495,
                                    QStringLiteral("    %1").arg(r + 1));
         numbers_[r]->setEnabled(false);
-        areas_[r] = cell<ClickableLabel>(this, QStringLiteral("Text1(%1)").arg(r), 960, r, 6495);
+        areas_[r] =
+            cell<ClickableLabel>(this, indent, QStringLiteral("Text1(%1)").arg(r), 960, r, 6495);
         areas_[r]->setCursor(Qt::PointingHandCursor);
         connect(areas_[r], &ClickableLabel::clicked, this,
                 [this, r] { host_.openQuestionReview(r); });
@@ -95,7 +128,7 @@ void ResultsWindow::buildControls() {
         const int widths[] = {1815, 1215, 975};
         for (int column = 0; column < 3; ++column) {
             const int index = column * kRows + r;
-            cells_[index] = cell<QLabel>(this, QStringLiteral("Text3(%1)").arg(index),
+            cells_[index] = cell<QLabel>(this, indent, QStringLiteral("Text3(%1)").arg(index),
                                          lefts[column], r, widths[column]);
             cells_[index]->setEnabled(false);
         }
@@ -163,6 +196,7 @@ void ResultsWindow::fillFirstResultsPage() {
 }
 
 void ResultsWindow::loadAreaTexts(int firstSlot) {
+    const DataRootScope scope;
     for (int r = 0; r < kRows; ++r) {
         const auto s = static_cast<std::size_t>(firstSlot + r);
         try {

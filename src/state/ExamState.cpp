@@ -6,14 +6,23 @@
 namespace examtrainer {
 
 void resetExamState(ExamState& state) {
-    // The record is large; build the fresh one on the heap and move the kept fields across.
-    auto fresh = std::make_unique<ExamState>();
-    fresh->reviewSlot = state.reviewSlot;
-    fresh->questionFigureNames = std::move(state.questionFigureNames);
-    fresh->answerFigureNames = std::move(state.answerFigureNames);
-    fresh->figureChoice = std::move(state.figureChoice);
-    fresh->figureListKind = state.figureListKind;
-    state = std::move(*fresh);
+    // The record is large (some 27,000 texts): it is rebuilt where it stands rather than copied
+    // from a fresh one, which would hold two of it at once. The kept fields wait on the side.
+    const int16_t reviewSlot = state.reviewSlot;
+    const int16_t figureListKind = state.figureListKind;
+    Text figureChoice = std::move(state.figureChoice);
+    auto questionFigureNames =
+        std::make_unique<Table<Text, 500>>(std::move(state.questionFigureNames));
+    auto answerFigureNames = std::make_unique<Table<Text, 500>>(std::move(state.answerFigureNames));
+
+    std::destroy_at(&state);
+    std::construct_at(&state);
+
+    state.reviewSlot = reviewSlot;
+    state.figureListKind = figureListKind;
+    state.figureChoice = std::move(figureChoice);
+    state.questionFigureNames = std::move(*questionFigureNames);
+    state.answerFigureNames = std::move(*answerFigureNames);
 }
 
 } // namespace examtrainer

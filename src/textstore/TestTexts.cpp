@@ -1,6 +1,7 @@
 #include "TestTexts.h"
 
 #include "TextCipher.h"
+#include "platform/DataRoot.h"
 #include "platform/Errors.h"
 #include "platform/NumberText.h"
 #include "platform/RandomSource.h"
@@ -23,6 +24,7 @@ void sumTotalPoints(ExamState& s) {
 }
 
 void loadTestTexts(ExamState& s) {
+    const DataRootScope scope;
     // Texts of an earlier load that failed part-way must not show up as questions of this one.
     for (auto* table : {&s.slotQuestionText, &s.slotAnswerTextA, &s.slotAnswerTextB,
                         &s.slotAnswerTextC, &s.slotAnswerTextD, &s.slotKeyLetter})

@@ -228,6 +228,29 @@ private slots:
         QCOMPARE(exam.state->currentSlot, int16_t(0));
     }
 
+    // A grid box shows its line and its number in its text colour, over its background.
+    void gridBoxLook() {
+        Exam exam(plain(12));
+        exam.click("Label16");
+        exam.click(exam.grid(11));
+        exam.click("Label22");
+        const auto look = [](const QImage& image) {
+            int darkest = 255;
+            for (int y = 2; y < image.height() - 2; ++y) {
+                for (int x = 2; x < image.width() - 2; ++x)
+                    darkest = std::min(darkest, qGray(image.pixel(x, y)));
+            }
+            return QStringList{image.pixelColor(0, 0).name(),
+                               image.pixelColor(image.width() - 1, image.height() - 1).name(),
+                               image.pixelColor(2, 2).name(), darkest < 0x60 ? "text" : "none"};
+        };
+        QCOMPARE(look(exam.grid(1)->grab().toImage()),
+                 QStringList({"#000000", "#000000", windowBackground().name(), "text"}));
+        QCOMPARE(look(exam.grid(11)->grab().toImage()),
+                 QStringList({"#c00000", "#c00000", kCyan.name(), "text"}));
+        QCOMPARE(look(exam.grid(12)->grab().toImage()).mid(3), QStringList({"none"}));
+    }
+
     void tags() {
         Exam exam(plain(12));
         exam.click("Label16");

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -300,6 +301,67 @@ private slots:
         const std::string limit(kDisplayedTextLimit, 'x');
         QCOMPARE(displayedText(limit), fromAnsi(limit));
         QCOMPARE(displayedText(limit + "yz"), fromAnsi(limit) + QChar(0x2026));
+    }
+
+    // A load maps its files against one reading of the data root and keeps the folder listings
+    // it reads: the matches must be those of single look-ups, and the next load must see the
+    // next root.
+    void mappingWithinALoad() {
+        for (const std::string content : {"first tree", "second tree"}) {
+            testing::DataTree tree;
+            tree.write("QuestionSet\\Radio\\Level\\Level0.txt", content);
+            tree.write("QuestionSet\\radio\\Level\\Level0.txt", "other folder");
+            tree.write("Refs\\MetRef\\Q12\\Area.txt", "area");
+            const DataRootScope load;
+            for (int pass = 0; pass < 2; ++pass) {
+                QCOMPARE(readDataFile("c:\\com\\QUESTIONSET\\Radio\\level\\LEVEL0.TXT"), content);
+                QCOMPARE(readDataFile("C:\\Com\\QuestionSet\\radio\\Level\\Level0.txt"),
+                         std::string("other folder"));
+                const DataRootScope nested;
+                QCOMPARE(readDataFile("C:\\Com\\refs\\metref\\q12\\area.TXT"), std::string("area"));
+                QVERIFY(dataFileExists("C:\\Com\\REFS\\MetRef\\Q12\\Area.txt"));
+                QVERIFY(!dataFileExists("C:\\Com\\Refs\\MetRef\\Q13\\Area.txt"));
+            }
+        }
+    }
+
+    // Names are stored in the trees' code page and live on the host in UTF-8, whatever their
+    // letter case.
+    void mappingTakesNamesBeyondAscii_data() {
+        QTest::addColumn<QByteArray>("written");
+        QTest::addColumn<QByteArray>("read");
+        QTest::newRow("accents as written")
+            << QByteArray("QuestionSet\\M\xE9t\xE9o\\Level\\Level0.txt")
+            << QByteArray("C:\\Com\\QuestionSet\\M\xE9t\xE9o\\Level\\Level0.txt");
+        QTest::newRow("accents in capitals")
+            << QByteArray("QuestionSet\\M\xE9t\xE9o\\Level\\Level0.txt")
+            << QByteArray("C:\\Com\\QuestionSet\\M\xC9T\xC9O\\Level\\Level0.txt");
+        QTest::newRow("euro sign and ligature")
+            << QByteArray("Refs\\\x80\x9CRef\\Q1\\Area.txt")
+            << QByteArray("C:\\Com\\Refs\\\x80\x8CRef\\Q1\\Area.txt");
+    }
+    void mappingTakesNamesBeyondAscii() {
+        QFETCH(QByteArray, written);
+        QFETCH(QByteArray, read);
+        testing::DataTree tree;
+        tree.write(written.toStdString(), "found");
+        QCOMPARE(readDataFile(read.toStdString()), std::string("found"));
+        const std::optional<QString> host = mapDataPath(read.toStdString());
+        QVERIFY(host);
+        QCOMPARE(QFileInfo(*host).canonicalFilePath(),
+                 QFileInfo(tree.hostPath(written.toStdString())).canonicalFilePath());
+    }
+
+    // Only regular files are data files. A FIFO planted in a tree would block a plain open for
+    // ever; it is refused at once.
+    void readingRefusesWhatIsNoFile() {
+        testing::DataTree tree;
+        tree.write("History\\Folder\\x.txt", "x");
+        QVERIFY_THROWS_EXCEPTION(DataError, readDataFile("C:\\Com\\History\\Folder"));
+        QVERIFY(!dataFileExists("C:\\Com\\History\\folder"));
+        QCOMPARE(QProcess::execute("mkfifo", {tree.hostPath("History\\Disabled.txt")}), 0);
+        QVERIFY_THROWS_EXCEPTION(DataError, readDataFile("C:\\Com\\History\\Disabled.txt"));
+        QVERIFY(!dataFileExists("C:\\Com\\History\\disabled.txt"));
     }
 
     void colours() {

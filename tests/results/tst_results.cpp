@@ -812,6 +812,27 @@ private slots:
         QCOMPARE(results.host.prints, 1);
         QCOMPARE(results.host.ends, 1);
     }
+
+    // Every cell reads as a white box in a grey line, and the cells that take no clicks keep
+    // black text: the candidate is reading a result, not a greyed-out control.
+    void resultCellsLook() {
+        Results results(answers(1, 0, 0));
+        results.window->gradeExam();
+        const QImage image = results.window->grab().toImage();
+        for (const char* name : {"Text2(0)", "Text1(0)", "Text3(27)", "Text3(54)"}) {
+            const QRect box = results.find(name)->geometry();
+            QCOMPARE(image.pixelColor(box.topLeft()), QColor(0xA0, 0xA0, 0xA0));
+            QCOMPARE(image.pixelColor(box.bottomRight()), QColor(0xA0, 0xA0, 0xA0));
+            QCOMPARE(image.pixelColor(box.right() - 2, box.top() + 2), QColor(Qt::white));
+        }
+        const QRect result = results.find("Text3(27)")->geometry().adjusted(1, 1, -1, -1);
+        int darkest = 255;
+        for (int y = result.top(); y <= result.bottom(); ++y) {
+            for (int x = result.left(); x <= result.right(); ++x)
+                darkest = std::min(darkest, qGray(image.pixel(x, y)));
+        }
+        QVERIFY2(darkest < 0x30, qPrintable(QString("darkest text pixel %1").arg(darkest)));
+    }
 };
 
 QTEST_MAIN(ResultsTest)

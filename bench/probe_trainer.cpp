@@ -1,0 +1,55 @@
+// The trainer's start-up as main() does it, ending once the start screen is painted
+// and idle. With --exam NAME it then works a whole exam of that test through the windows (as
+// a candidate would, click by click) before it ends, for the peak memory of a whole run.
+
+#include "app/WindowRegistry.h"
+#include "platform/QtHostServices.h"
+#include "platform/RandomSource.h"
+#include "platform/Twips.h"
+#include "state/ExamState.h"
+#include "support/BenchTree.h"
+#include "support/ExamWalk.h"
+#include "support/QuietRaise.h"
+#include "support/ReadyWhenIdle.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+using namespace examtrainer;
+
+int main(int argc, char* argv[]) {
+    qInstallMessageHandler(examtrainer::bench::quietRaise);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Exam Trainer"));
+    QApplication::setFont(dialogFont());
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    auto state = std::make_unique<ExamState>();
+    QtMessageService messages;
+    ClockSeededRandom random;
+    QtScreenMeasure screen;
+    WindowRegistry windows(*state, HostServices{&messages, &random, &screen});
+    if (!windows.openStartScreen())
+        return 1;
+
+    const char* exam = argc > 2 && std::strcmp(argv[1], "--exam") == 0 ? argv[2] : nullptr;
+    bench::ReadyWhenIdle ready([&] {
+        if (exam) {
+            try {
+                bench::ExamWalk walk(windows, *state);
+                std::map<std::string, std::vector<bench::ClickCost>> costs;
+                walk.pickTest(bench::kCategory, exam);
+                walk.clickOk();
+                walk.workExam(costs);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "the exam could not be worked: %s\n", e.what());
+                QApplication::exit(2);
+                return;
+            }
+        }
+        QApplication::quit();
+    });
+    return QApplication::exec();
+}

@@ -1,0 +1,169 @@
+#include "BenchTree.h"
+
+#include "generation/BankFiles.h"
+#include "platform/DataRoot.h"
+#include "textstore/TextCipher.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace examtrainer::bench {
+
+namespace {
+
+const char* const kSubjects[] = {"AirLaw",      "Meteorology",    "Navigation",  "Radio",
+                                 "Performance", "Principles",     "Instruments", "HumanFactors",
+                                 "Operations",  "FlightPlanning", "Systems",     "Communications"};
+constexpr int kBanks = 12;
+const char* const kLevels[] = {"High", "Medium", "Low"};
+// Every test is worth 75 points (level code 5: 150 minutes); a question's points make the
+// drawing give the test size.
+const char* const kSettings = "Bench,30,40,30,5,75\r\n";
+
+class TreeWriter {
+public:
+    explicit TreeWriter(std::string folder) : folder_(std::move(folder)) {}
+
+    // Writes bytes at a data path ("C:\Com\...").
+    void write(const std::string& dataPath, const std::string& bytes) {
+        std::string relative = dataPath.substr(std::string(kDataRoot).size());
+        std::replace(relative.begin(), relative.end(), '\\', '/');
+        const std::filesystem::path path = std::filesystem::path(folder_) / relative;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out)
+            throw std::runtime_error("cannot write " + path.string());
+    }
+
+private:
+    std::string folder_;
+};
+
+std::string pointsFor(int questions) {
+    switch (questions) {
+    case 10:
+        return "7.5";
+    case 50:
+        return "1.5";
+    case 100:
+        return "0.75";
+    }
+    throw std::invalid_argument("no bank group for tests of " + std::to_string(questions));
+}
+
+std::string bankName(int bank, int questions) {
+    return std::string(kSubjects[bank]) + "Q" + std::to_string(questions);
+}
+
+std::string lowerCase(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string padded(std::string text, std::size_t size) {
+    static const std::string filler =
+        " Consider the situation described and choose the one answer that applies.";
+    while (text.size() < size)
+        text += filler;
+    text.resize(size);
+    return text;
+}
+
+// The questions of one bank group: as many per bank as the largest test set links.
+void writeBanks(TreeWriter& tree, int questions) {
+    const int perBank = 1500 / kBanks;
+    const std::string points = pointsFor(questions) + "\r\n";
+    for (int b = 0; b < kBanks; ++b) {
+        const std::string bank = bankName(b, questions);
+        for (int n = 1; n <= perBank; ++n) {
+            const auto number = static_cast<int16_t>(n);
+            tree.write(bankFilePath(bank, "\\Level\\Level", number),
+                       std::string(kLevels[(b + n) % 3]) + "\r\n");
+            tree.write(bankFilePath(bank, "\\Points\\Points", number), points);
+            const bool threeAnswers = n % 4 == 0;
+            std::vector<std::string> plain = {
+                padded("Question " + std::to_string(n) + " of " + bank + ":", 160),
+                padded("First answer of question " + std::to_string(n), 48),
+                padded("Second answer of question " + std::to_string(n), 52),
+                padded("Third answer of question " + std::to_string(n), 44),
+                threeAnswers ? std::string() : padded("Fourth answer", 40),
+                std::string(1, "abcd"[n % (threeAnswers ? 3 : 4)])};
+            // The results pages read one of these for every row they show.
+            tree.write(std::string(kDataRoot) + "Refs\\" + bank + "Ref\\Q" + std::to_string(n) +
+                           "\\Area.txt",
+                       "\"Area of knowledge " + std::to_string(n % 40) + ", " + bank + "\"\r\n");
+            const auto paths = questionTextPaths(bank, number);
+            for (std::size_t i = 0; i < paths.size(); ++i) {
+                textCipher(plain[i], kCipherKey);
+                tree.write(paths[i], plain[i]);
+            }
+        }
+    }
+}
+
+std::string linkFile(const TestShape& shape) {
+    std::string file;
+    for (int i = 0; i < shape.links; ++i) {
+        std::string bank = bankName(i % kBanks, shape.questions);
+        if (shape.otherCase)
+            bank = lowerCase(bank);
+        file +=
+            std::to_string(i + 1) + "," + bank + "," + std::to_string(i / kBanks + 1) + ",0\r\n";
+    }
+    return file;
+}
+
+} // namespace
+
+std::vector<TestShape> growthShapes() {
+    std::vector<TestShape> shapes;
+    for (int links : {100, 500, 1500}) {
+        for (int questions : {10, 50, 100}) {
+            if (links > questions)
+                shapes.push_back({links, questions});
+        }
+    }
+    shapes.push_back({1500, 100, true});
+    return shapes;
+}
+
+std::string testName(const TestShape& shape) {
+    std::string name = "L";
+    name += std::to_string(shape.links);
+    name += "Q";
+    name += std::to_string(shape.questions);
+    if (shape.otherCase)
+        name += "Case";
+    return name;
+}
+
+void writeBenchTree(const std::string& folder) {
+    TreeWriter tree(folder);
+    const std::string root = kDataRoot;
+    for (int questions : {10, 50, 100})
+        writeBanks(tree, questions);
+
+    std::string testList;
+    for (const TestShape& shape : growthShapes()) {
+        const std::string name = testName(shape);
+        testList += name + "\r\n";
+        const std::string set = root + "TestSets\\" + kCategory + "\\" + name + "Set\\";
+        tree.write(set + "TestData.txt", kSettings);
+        tree.write(set + "QuestionLink.txt", linkFile(shape));
+    }
+    tree.write(root + "TestSets\\Categories\\Primary.txt", std::string(kCategory) + "\r\n");
+    tree.write(root + "TestSets\\Categories\\" + kCategory + ".txt", testList);
+
+    // Questions no test links: the list is read and searched, and changes no drawing.
+    std::string disabled;
+    for (int k = 0; k < 20; ++k)
+        disabled += std::to_string(400 + k) + "," + bankName(k % kBanks, 100) + "\r\n";
+    tree.write(root + "History\\Disabled.txt", disabled);
+}
+
+} // namespace examtrainer::bench

@@ -1,6 +1,7 @@
 #include "Backdrop.h"
 
 #include "platform/Twips.h"
+#include "platform/WindowGuards.h"
 #include "platform/WindowSystemFill.h"
 
 #include <QGuiApplication>
@@ -17,6 +18,8 @@ Backdrop::Backdrop(QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowDoesNotAcceptFocus) {
     setObjectName(QStringLiteral("Form5"));
     setBackground(this, bgrColor(kBlue));
+    refuseMinimising(this);
+    refuseWindowManagerClose(this);
 }
 
 void Backdrop::coverScreen() {

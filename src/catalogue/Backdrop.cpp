@@ -2,6 +2,7 @@
 
 #include "platform/Twips.h"
 #include "platform/WindowGuards.h"
+#include "platform/WindowStacking.h"
 #include "platform/WindowSystemFill.h"
 
 #include <QGuiApplication>
@@ -27,6 +28,9 @@ void Backdrop::coverScreen() {
         setGeometry(screen->geometry());
     if (!filledByWindowSystem_)
         filledByWindowSystem_ = fillByWindowSystem(this, bgrColor(kBlue));
+    // Alt+Tab must never bring the screen-sized window up over the others.
+    if (!isVisible())
+        keepOutOfWindowSwitcher(this);
     show();
 }
 

@@ -1,6 +1,8 @@
 #include "Backdrop.h"
 
 #include "platform/Twips.h"
+#include "platform/WindowGuards.h"
+#include "platform/WindowStacking.h"
 #include "platform/WindowSystemFill.h"
 
 #include <QGuiApplication>
@@ -17,6 +19,8 @@ Backdrop::Backdrop(QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowDoesNotAcceptFocus) {
     setObjectName(QStringLiteral("Form5"));
     setBackground(this, bgrColor(kBlue));
+    refuseMinimising(this);
+    refuseWindowManagerClose(this);
 }
 
 void Backdrop::coverScreen() {
@@ -24,6 +28,9 @@ void Backdrop::coverScreen() {
         setGeometry(screen->geometry());
     if (!filledByWindowSystem_)
         filledByWindowSystem_ = fillByWindowSystem(this, bgrColor(kBlue));
+    // Alt+Tab must never bring the screen-sized window up over the others.
+    if (!isVisible())
+        keepOutOfWindowSwitcher(this);
     show();
 }
 

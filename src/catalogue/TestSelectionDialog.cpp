@@ -9,6 +9,7 @@
 #include "platform/Errors.h"
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
+#include "platform/WindowGuards.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -30,6 +31,8 @@ TestSelectionDialog::TestSelectionDialog(ExamState& state, HostServices services
     setWindowTitle(QStringLiteral("Test Selection"));
     setBackground(this, bgrColor(kWindowColour));
     buildControls();
+    refuseMinimising(this);
+    refuseWindowManagerClose(this);
 }
 
 void TestSelectionDialog::buildControls() {

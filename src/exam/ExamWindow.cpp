@@ -6,6 +6,7 @@
 #include "platform/ClickableLabel.h"
 #include "platform/NumberText.h"
 #include "platform/Twips.h"
+#include "platform/WindowGuards.h"
 #include "results/ExamClock.h"
 #include "review/FigureListBox.h"
 #include "review/KeyLockout.h"
@@ -118,6 +119,8 @@ ExamWindow::ExamWindow(ExamState& state, HostServices services, ExamWindowHost& 
     KeyLockout::install(
         *services_.messages, this,
         {questionBox_, answerBoxes_[0], answerBoxes_[1], answerBoxes_[2], answerBoxes_[3]});
+    refuseMinimising(this);
+    refuseWindowManagerClose(this);
 }
 
 ClickableLabel* ExamWindow::addLabel(const char* name, const QString& text, QRect twips) {

@@ -1,6 +1,7 @@
 #include "TagsPendingDialog.h"
 
 #include "platform/Twips.h"
+#include "platform/WindowGuards.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -46,6 +47,9 @@ TagsPendingDialog::TagsPendingDialog(QWidget* parent)
     placeTwips(revert, 240, 2040, 1695, 375);
     revert->setFont(designFont(QStringLiteral("Arial"), 9.75, true));
     connect(revert, &QPushButton::clicked, this, &QWidget::hide);
+
+    // Its close box hides it, as "Revert to test" does; it has no minimise box.
+    refuseMinimising(this);
 }
 
 void TagsPendingDialog::setMessage(const QString& text) {

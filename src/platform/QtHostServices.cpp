@@ -1,6 +1,7 @@
 #include "QtHostServices.h"
 
 #include "Twips.h"
+#include "WindowGuards.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -12,6 +13,7 @@ namespace examtrainer {
 void QtMessageService::showMessage(const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Exam Trainer"), text, QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
+    refuseMinimising(&box);
     box.exec();
 }
 

@@ -1,6 +1,7 @@
 #include "FinishConfirmDialog.h"
 
 #include "platform/Twips.h"
+#include "platform/WindowGuards.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -41,6 +42,7 @@ FinishConfirmDialog::FinishConfirmDialog(QWidget* parent)
     placeTwips(result, 2280, 2040, 1215, 375);
     result->setFont(designFont(QStringLiteral("Arial"), 9.75));
     connect(result, &QPushButton::clicked, this, &FinishConfirmDialog::getResult);
+    refuseMinimising(this);
 }
 
 void FinishConfirmDialog::setMessage(const QString& text) {

@@ -8,6 +8,7 @@
 #include "platform/Errors.h"
 #include "platform/FieldReader.h"
 #include "platform/Twips.h"
+#include "platform/WindowGuards.h"
 #include "review/KeyLockout.h"
 
 #include <QLabel>
@@ -80,6 +81,8 @@ ResultsWindow::ResultsWindow(ExamState& state, HostServices services, ResultsWin
     setObjectName(QStringLiteral("Form2"));
     buildControls();
     KeyLockout::install(*services_.messages, this);
+    refuseMinimising(this);
+    refuseWindowManagerClose(this);
 
     state_.screenWidthTwips = services_.screen->widthTwips();
     placeDesignWindow(this, 12000, 9000, state_.screenWidthTwips);

@@ -1,6 +1,7 @@
 #include "TimeWarningDialog.h"
 
 #include "platform/Twips.h"
+#include "platform/WindowGuards.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -24,6 +25,7 @@ TimeWarningDialog::TimeWarningDialog(QWidget* parent)
     ok->setObjectName(QStringLiteral("Command1"));
     placeTwips(ok, 1080, 960, 1215, 375);
     connect(ok, &QPushButton::clicked, this, &QWidget::hide);
+    refuseMinimising(this);
 }
 
 } // namespace examtrainer

@@ -5,6 +5,7 @@
 #include "ReviewTexts.h"
 #include "platform/AnsiText.h"
 #include "platform/Twips.h"
+#include "platform/WindowGuards.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -42,6 +43,8 @@ ReferenceWindow::ReferenceWindow(ExamState& state, HostServices services, Refere
     buildControls();
     KeyLockout::install(*services_.messages, this,
                         {comment_, question_, answers_[0], answers_[1], answers_[2], answers_[3]});
+    refuseMinimising(this);
+    refuseWindowManagerClose(this);
 }
 
 void ReferenceWindow::buildControls() {

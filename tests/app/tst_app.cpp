@@ -15,6 +15,7 @@
 #include "support/RecordingPictures.h"
 #include "support/RecordingPrinter.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -351,6 +352,65 @@ private slots:
         QVERIFY(stored.open(QIODevice::ReadOnly));
         QCOMPARE(stored.readAll().toStdString(), maskedPicture());
         QVERIFY(program.messages.shown.isEmpty());
+    }
+
+    // The windows have no task-bar entry, and most have no caption bar: one that the window
+    // manager took off the screen could not be brought back. The figure window alone has both.
+    void theWindowManagerCannotTakeTheWindowsOffTheScreen() {
+        DataTree tree;
+        thirtyQuestionTest(tree);
+        for (int n = 1; n <= 40; ++n)
+            tree.write("Refs\\MetRef\\Q" + std::to_string(n) + "\\Comments.txt", "Background");
+        Program program;
+        QVERIFY(program.windows.openStartScreen());
+        // A close request of the window manager (Alt+F4, its window menu) reaches a window as
+        // a spontaneous close event through its native window.
+        auto askToClose = [](QWidget* window) {
+            QCloseEvent close;
+            QCoreApplication::sendEvent(window->windowHandle(), &close);
+            return window->isVisible();
+        };
+        auto minimise = [](QWidget* window) {
+            window->setWindowState(Qt::WindowMinimized);
+            return QTest::qWaitFor([window] { return !window->isMinimized(); }, 2000) &&
+                   window->isVisible();
+        };
+        QVERIFY(askToClose(&program.windows.backdrop()));
+        QVERIFY(minimise(&program.windows.backdrop()));
+        QVERIFY(askToClose(program.start()));
+        QVERIFY(minimise(program.start()));
+
+        program.confirm(0, 0);
+        ExamWindow* exam = program.windows.examWindow();
+        QVERIFY(askToClose(exam));
+        QVERIFY(minimise(exam));
+        click(exam, "Label16");
+        click(exam, "Label22");
+        click(exam, "Label17");
+        // Minimised, the tags dialog would stay out of sight through every later Finish.
+        QVERIFY(minimise(&program.windows.tagsPendingDialog()));
+        QTest::mouseClick(child(&program.windows.tagsPendingDialog(), "OKButton"), Qt::LeftButton);
+        for (int tick = 0; tick < 460; ++tick)
+            exam->examClockTick();
+        QVERIFY(minimise(&program.windows.timeWarningDialog()));
+        click(exam, "Label17");
+        QVERIFY(minimise(&program.windows.finishConfirmDialog()));
+        QTest::mouseClick(child(&program.windows.finishConfirmDialog(), "OKButton"),
+                          Qt::LeftButton);
+
+        ResultsWindow* results = program.windows.resultsWindow();
+        QVERIFY(askToClose(results));
+        QVERIFY(minimise(results));
+        click(results, "Text1(0)");
+        ReferenceWindow* review = program.windows.referenceWindow();
+        QVERIFY(review && review->isVisible());
+        QVERIFY(askToClose(review));
+        QVERIFY(minimise(review));
+        QVERIFY(program.messages.shown.isEmpty());
+
+        // The program's own close still goes through: ending the program closes every window.
+        QVERIFY(review->close());
+        QVERIFY(!review->isVisible());
     }
 };
 

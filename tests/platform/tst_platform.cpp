@@ -5,18 +5,23 @@
 #include "platform/Errors.h"
 #include "platform/FieldReader.h"
 #include "platform/NumberText.h"
+#include "platform/QtHostServices.h"
 #include "platform/QtPrinter.h"
 #include "platform/Twips.h"
 #include "support/DataTree.h"
 #include "support/PdfTarget.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 using namespace examtrainer;
 
@@ -362,6 +367,23 @@ private slots:
         QCOMPARE(QProcess::execute("mkfifo", {tree.hostPath("History\\Disabled.txt")}), 0);
         QVERIFY_THROWS_EXCEPTION(DataError, readDataFile("C:\\Com\\History\\Disabled.txt"));
         QVERIFY(!dataFileExists("C:\\Com\\History\\disabled.txt"));
+    }
+
+    // The message is modal: minimised, it would leave every window refusing clicks with nothing
+    // on the screen to answer.
+    void aMinimisedMessageComesBack() {
+        bool cameBack = false;
+        QTimer::singleShot(0, [&cameBack] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            box->setWindowState(Qt::WindowMinimized);
+            cameBack =
+                QTest::qWaitFor([box] { return !box->isMinimized(); }, 2000) && box->isVisible();
+            box->done(QMessageBox::Ok);
+        });
+        QtMessageService().showMessage(QStringLiteral("The keyboard is currently disabled."));
+        QVERIFY(cameBack);
     }
 
     void colours() {

@@ -314,8 +314,12 @@ QByteArray writeGift(const std::vector<ForeignQuestion>& questions) {
             category = path;
             out += QStringLiteral("$CATEGORY: ") + path + QStringLiteral("\n\n");
         }
-        out += QStringLiteral("::") + escaped(q.title) + QStringLiteral("::") + escaped(q.text) +
-               QStringLiteral(" {\n");
+        // A text that starts with a bracket would read back as the name of its format; a format
+        // of its own keeps it text.
+        const QString format =
+            q.text.startsWith(QLatin1Char('[')) ? QStringLiteral("[plain]") : QString();
+        out += QStringLiteral("::") + escaped(q.title) + QStringLiteral("::") + format +
+               escaped(q.text) + QStringLiteral(" {\n");
         for (const ForeignAnswer& answer : q.answers)
             out += QLatin1Char(answer.fraction > 0 ? '=' : '~') + escaped(answer.text) +
                    QLatin1Char('\n');

@@ -321,6 +321,8 @@ An introduction with no answers.
 ::Five::Which? {=a ~b ~c ~d ~e}
 )";
 
+// The second answer of the QNH question follows its letter with a hard space, as text pasted from
+// a word processor does.
 const QByteArray kAikenFile = R"(Which cloud brings thunderstorms?
 A. Cumulonimbus
 B. Stratus
@@ -331,7 +333,7 @@ ANSWER: A
 What is the QNH
 of an airfield?
 A) The pressure reduced to mean sea level by the ISA
-B) The pressure at the airfield
+B)  The pressure at the airfield
 C) 1013.25 hPa
 ANSWER: A
 

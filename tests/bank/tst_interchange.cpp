@@ -688,8 +688,8 @@ private slots:
               "\\\\ in GIFT?', 'answers': ['~a', '=b', '#c', '{d}'], 'key': 'd', 'area': "
               "'Escapes', 'comments': 'Colon: and hash #'},"
               "{'number': 4, 'level': 'Low', 'points': '1', 'question': '[html] or [plain] at "
-              "the start of a text?', 'answers': ['Text', 'A format', 'Both'], 'key': 'a', "
-              "'area': 'Formats', 'comments': 'y'},"
+              "the start of a text?', 'answers': ['Text', '%50% a weight', 'Both'], 'key': "
+              "'a', 'area': 'Formats', 'comments': 'y'},"
               "{'number': 5, 'level': 'Low', 'points': '1', 'question': 'An answer over two "
               "lines?', 'answers': ['one\\r\\ntwo', 'b', 'c'], 'key': 'b', 'area': 'Lines', "
               "'comments': 'x'}]}"));

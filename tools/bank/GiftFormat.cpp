@@ -320,9 +320,16 @@ QByteArray writeGift(const std::vector<ForeignQuestion>& questions) {
             q.text.startsWith(QLatin1Char('[')) ? QStringLiteral("[plain]") : QString();
         out += QStringLiteral("::") + escaped(q.title) + QStringLiteral("::") + format +
                escaped(q.text) + QStringLiteral(" {\n");
-        for (const ForeignAnswer& answer : q.answers)
-            out += QLatin1Char(answer.fraction > 0 ? '=' : '~') + escaped(answer.text) +
-                   QLatin1Char('\n');
+        for (const ForeignAnswer& answer : q.answers) {
+            const bool right = answer.fraction > 0;
+            // An answer that starts "%50%" would read back as its weight; a weight of its own
+            // keeps it text.
+            const QString weight = !answer.text.startsWith(QLatin1Char('%')) ? QString()
+                                   : right ? QStringLiteral("%100%")
+                                           : QStringLiteral("%0%");
+            out +=
+                QLatin1Char(right ? '=' : '~') + weight + escaped(answer.text) + QLatin1Char('\n');
+        }
         if (q.background && !q.background->isEmpty())
             out += QStringLiteral("####") + escaped(*q.background) + QLatin1Char('\n');
         out += QStringLiteral("}\n\n");

@@ -276,13 +276,15 @@ how many degrees is 1 NM off track after 60 NM?</text></questiontext>
         .replace("EXIF<", exifPicture().toBase64() + "<");
 }
 
+// The right answer of "Spelling G" starts with a zero-width space ahead of its blank, as text
+// pasted from a web page can.
 const QByteArray kGiftFile = R"(// Exported from the course "PPL radio"; UTF-8
 $CATEGORY: $course$/top/Radio/Phonetic alphabet/Low
 
 ::Spelling G::How is the letter 'G' spoken? {
 	~George#That is the old alphabet.
 	~Gamma
-	=Golf
+	=​ Golf
 	~Gulf
 	####The ICAO alphabet\: Alfa, Bravo, Charlie ... Golf.
 }

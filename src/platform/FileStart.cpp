@@ -19,6 +19,16 @@ bool dataFileWritable(const std::string& dataPath) {
     return host && writable(*host);
 }
 
+std::optional<qint64> dataFileLength(const std::string& dataPath) {
+    const std::optional<QString> host = mapDataPath(dataPath);
+    if (!host)
+        return std::nullopt;
+    const QFileInfo info(*host);
+    if (!info.isFile())
+        return std::nullopt;
+    return info.size();
+}
+
 FileStartRewrite rewriteFileStart(const std::string& dataPath, std::string_view from,
                                   std::string_view to) {
     if (from.size() != to.size())

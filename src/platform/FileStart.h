@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,6 +11,10 @@ namespace examtrainer {
 // read-only (no write permission for its owner) counts as read-only for everyone, as the
 // read-only attribute of Windows does, even where the trainer runs with the rights to ignore it.
 bool dataFileWritable(const std::string& dataPath);
+
+// The length in bytes of the existing data file at dataPath; nothing when there is no such file
+// inside the data root.
+std::optional<qint64> dataFileLength(const std::string& dataPath);
 
 enum class FileStartRewrite {
     Written,

@@ -49,11 +49,14 @@ void printColumnHeadings(Printer& printer) {
     printer.setBold(false);
 }
 
+// The texts of a line come from the data. A damaged file can make one megabytes long, which
+// the printer would take seconds to lay out, and more than the first thousand characters never
+// fit on a page: the report prints what a window would show.
 void printListLine(Printer& printer, const ExamState& state, std::size_t slot, int line) {
     const int y = kFirstLineY + kLineStep * line;
     printAt(printer, 700, y, printedNumber(static_cast<int>(slot) + 1));
-    printAt(printer, 1200, y, fromAnsi(state.slotAreaText[slot]));
-    printAt(printer, 6500, y, fromAnsi(state.slotBank[slot]));
+    printAt(printer, 1200, y, displayedText(state.slotAreaText[slot]));
+    printAt(printer, 6500, y, displayedText(state.slotBank[slot]));
     printAt(printer, 9200, y, fromAnsi(state.slotOutcome[slot]));
     printAt(printer, 10300, y, printedNumber(state.slotQuestionNumber[slot]));
 }

@@ -55,11 +55,22 @@ void FigureWindow::showFigure(FigureList list, int field) {
 
     // The picture is decoded from memory with its start restored there: the file on disk is never
     // unmasked, and a file that is not one of the store is never written.
+    const std::optional<qint64> length = dataFileLength(path);
+    if (!length) {
+        showNotice(cannotShow(name, "its file is missing."));
+        return;
+    }
+    // No figure file is read past the size of any data file; saying "missing" of a file the
+    // author can see would send them looking in the wrong place.
+    if (*length > static_cast<qint64>(kDataFileByteLimit)) {
+        showNotice(cannotShow(name, "its file is larger than a figure file may be (4 MiB)."));
+        return;
+    }
     std::string bytes;
     try {
         bytes = readDataFile(path);
     } catch (const DataError&) {
-        showNotice(cannotShow(name, "its file is missing."));
+        showNotice(cannotShow(name, "its file cannot be read."));
         return;
     }
     const std::optional<std::string> picture = unmaskedFigure(std::move(bytes));

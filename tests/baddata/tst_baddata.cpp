@@ -3,16 +3,23 @@
 #include "exam/ExamWindow.h"
 #include "platform/AnsiText.h"
 #include "platform/DataFile.h"
+#include "platform/DataRoot.h"
 #include "results/FinishConfirmDialog.h"
 #include "results/ResultsWindow.h"
+#include "review/FigureStore.h"
+#include "review/FigureWindow.h"
+#include "review/ReferenceWindow.h"
 #include "support/DataTree.h"
 #include "support/RecordingMessages.h"
+#include "support/RecordingPictures.h"
+#include "support/RecordingPrinter.h"
 #include "support/SmallTree.h"
 #include "support/SpreadRandom.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -26,13 +33,21 @@ using namespace examtrainer::testing;
 
 namespace {
 
-// The whole program on a data tree, with its messages recorded.
+// The whole program on a data tree, with its messages and printing recorded and its figures
+// decoded by the real decoder.
 struct Program {
     RecordingMessages messages;
     SpreadRandom random;
     FixedScreen screen;
+    RecordingPrinter printer;
+    RecordingPictures pictures;
     std::unique_ptr<ExamState> state = std::make_unique<ExamState>();
-    WindowRegistry windows{*state, HostServices{&messages, &random, &screen}};
+    WindowRegistry windows{*state, HostServices{&messages, &random, &screen, &printer, &pictures}};
+    // What the figure window said of each figure picked, in the order picked: its sentence, or
+    // nothing when it showed the picture.
+    QStringList figureNotices;
+    // The edit text of each of the review's figure lists before the first pick.
+    QMap<QString, QString> figureCaptions;
 
     bool stopped() const { return !messages.shown.isEmpty() || messages.endRequests > 0; }
 };
@@ -50,14 +65,19 @@ void click(QWidget* widget) {
 
 // The steps of one test run, in the order the candidate takes them. Each drives the real windows
 // and says whether the run can go on to the next. A step for another window goes in where the
-// candidate meets it: the review of a result row, say, between the results and End.
-enum class Stage { Select, Generate, Start, Answer, Finish, Results, End };
+// candidate meets it.
+enum class Stage { Select, Generate, Start, Answer, Finish, Results, Print, Review, Figures, End };
 
 const char* stageName(Stage stage) {
-    static const char* const kNames[] = {"select", "generate", "Start", "answer",
-                                         "Finish", "results",  "End"};
+    static const char* const kNames[] = {"select",  "generate", "Start",  "answer",  "Finish",
+                                         "results", "print",    "review", "figures", "End"};
     return kNames[static_cast<int>(stage)];
 }
+
+// The question the run leaves unanswered, so that the printed report lists it, and reviews: the
+// small tree's question 5, which every test drawn from it holds.
+constexpr const char* kReviewedBank = "Met";
+constexpr int kReviewedNumber = 5;
 
 // Loads the start screen, picks the first category and selects its first test.
 bool select(Program& p) {
@@ -86,12 +106,14 @@ bool start(Program& p) {
     return true;
 }
 
-// Every question answered by the box that shows its correct answer.
+// Every question answered by the box that shows its correct answer, but the reviewed one.
 bool answer(Program& p) {
     ExamWindow* exam = p.windows.examWindow();
     for (std::size_t slot = 0; slot <= kLastSlot && !p.state->slotLevel[slot].empty(); ++slot) {
         const std::string& shown = p.state->slotShownCorrectLetter[slot];
-        if (shown.size() == 1 && shown[0] >= 'a' && shown[0] <= 'd') {
+        const bool reviewed = p.state->slotBank[slot] == kReviewedBank &&
+                              p.state->slotQuestionNumber[slot] == kReviewedNumber;
+        if (!reviewed && shown.size() == 1 && shown[0] >= 'a' && shown[0] <= 'd') {
             auto* button = child<QPushButton>(
                 exam, qPrintable(QStringLiteral("Command%1").arg(shown[0] - 'a' + 1)));
             if (button->isVisible() && button->isEnabled())
@@ -120,6 +142,49 @@ bool results(Program& p) {
     return true;
 }
 
+// "Print " on the results: one report, on the recording printer.
+bool print(Program& p) {
+    click(child(p.windows.resultsWindow(), "Command1"));
+    return p.printer.documents.size() == 1;
+}
+
+// The results row of a question on the page shown; -1 when it is not there.
+int resultsRowOf(Program& p, const char* bank, int number) {
+    ResultsWindow* window = p.windows.resultsWindow();
+    for (int r = 0; r < 27; ++r) {
+        if (child<QLabel>(window, qPrintable(QStringLiteral("Text3(%1)").arg(r)))->text() ==
+                QLatin1String(bank) &&
+            child<QLabel>(window, qPrintable(QStringLiteral("Text3(%1)").arg(54 + r)))->text() ==
+                QString::number(number))
+            return r;
+    }
+    return -1;
+}
+
+// Opens the review of the reviewed question, or of the first row in a tree without it.
+bool review(Program& p) {
+    const int row = std::max(0, resultsRowOf(p, kReviewedBank, kReviewedNumber));
+    click(child(p.windows.resultsWindow(), qPrintable(QStringLiteral("Text1(%1)").arg(row))));
+    return p.windows.referenceWindow() && p.windows.referenceWindow()->isVisible();
+}
+
+// Picks every entry of the review's question figures, then of its answer figures.
+bool figures(Program& p) {
+    for (const char* name : {"Combo1", "Combo2"}) {
+        auto* list = child<QComboBox>(p.windows.referenceWindow(), name);
+        p.figureCaptions.insert(QLatin1String(name), list->currentText());
+        for (int i = 0; i < list->count(); ++i) {
+            list->setCurrentIndex(i);
+            emit list->activated(i);
+            FigureWindow* figure = p.windows.figureWindow();
+            if (!figure || !figure->isVisible())
+                return false;
+            p.figureNotices << figure->notice();
+        }
+    }
+    return true;
+}
+
 bool end(Program& p) {
     click(child(p.windows.resultsWindow(), "Command2"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -141,6 +206,12 @@ bool drive(Program& p, Stage stage) {
         return finish(p);
     case Stage::Results:
         return results(p);
+    case Stage::Print:
+        return print(p);
+    case Stage::Review:
+        return review(p);
+    case Stage::Figures:
+        return figures(p);
     case Stage::End:
         break;
     }
@@ -152,6 +223,7 @@ const QString kCannotStart =
 const QString kNoTests = "There are no Tests entered for this Phase.";
 const QString kClickATest = "Click a test before clicking OK.";
 const QString kNotPrepared = "A Test-set has not been prepared for this test!";
+const QString kNoReference = "There is no refference for this question.";
 
 // A message matches when it is the text expected, or begins with it as its own paragraph (the
 // start screen's failure goes on to name the file and the folder).
@@ -161,7 +233,8 @@ bool matches(const QString& shown, const QString& expected) {
 
 // One fault: how it breaks the small tree, the step of the run at which the candidate meets it,
 // what the candidate is told there (nothing: the run goes on to End), and whether the program
-// then ends. check looks at what else the windows show at that step.
+// then ends. check looks at what else the windows show at that step. The fault is made before
+// the program starts, or just before the step faultAt: a file that goes away mid-run.
 struct Row {
     const char* name;
     std::function<void(DataTree&)> fault;
@@ -169,6 +242,7 @@ struct Row {
     QStringList messages;
     bool programEnds = false;
     std::function<void(Program&)> check = {};
+    Stage faultAt = Stage::Select;
 };
 
 std::string allBytes() {
@@ -213,7 +287,7 @@ QString areaCellOf(Program& p, int number) {
 }
 
 // A test drawn from one question per level plus Low's two that are never drawn: levels and
-// points per question 1.., with the settings given.
+// points per question 1.., with the settings given; every question has its background text.
 void bigPointsTest(DataTree& tree, const std::string& settings,
                    const std::vector<std::pair<std::string, std::string>>& questions) {
     std::vector<std::pair<std::string, int>> links;
@@ -221,6 +295,7 @@ void bigPointsTest(DataTree& tree, const std::string& settings,
         const int n = static_cast<int>(i) + 1;
         tree.question("Big", n, questions[i].first, questions[i].second);
         tree.texts("Big", n, "Question", {"a", "b", "c", "d"}, "a");
+        tree.write("Refs\\BigRef\\Q" + std::to_string(n) + "\\Comments.txt", "Comment\r\n");
         links.emplace_back("Big", n);
     }
     tree.links("Cat", "Mock", links);
@@ -248,6 +323,74 @@ void checkFortyMinutes(Program& p) {
 
 void checkFifteenQuestions(Program& p) {
     QCOMPARE(examLabel(p, "Label5"), QString("30"));
+}
+
+// The reference folder of the reviewed question, and its first question figure.
+const std::string kReviewedRefs = "Refs\\MetRef\\Q5\\";
+const std::string kChart = "FigFiles\\Chart5.jpg";
+
+// The area of the reviewed question in its results cell and in the printed report, which lists
+// it alone; the area of the next question as ever.
+void checkArea(Program& p, const QString& area) {
+    QCOMPARE(areaCellOf(p, kReviewedNumber), area);
+    QCOMPARE(areaCellOf(p, kReviewedNumber + 1), QString("Area 6"));
+    QStringList descriptions;
+    int x = 0;
+    int y = 0;
+    for (const QString& operation : p.printer.documents.value(0)) {
+        if (operation.startsWith(QLatin1String("x ")))
+            x = operation.mid(2).toInt();
+        else if (operation.startsWith(QLatin1String("y ")))
+            y = operation.mid(2).toInt();
+        else if (operation.startsWith(QLatin1String("print ")) && x == 1200 && y >= 2900)
+            descriptions << operation.mid(6);
+    }
+    QCOMPARE(descriptions, QStringList{area});
+}
+
+QString reviewText(Program& p, const char* name) {
+    return child<QTextEdit>(p.windows.referenceWindow(), name)->toPlainText();
+}
+
+void checkFigureList(Program& p, const char* name, const QStringList& entries,
+                     const QString& editText) {
+    auto* list = child<QComboBox>(p.windows.referenceWindow(), name);
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i)
+        shown << list->itemText(i);
+    QCOMPARE(shown, entries);
+    QCOMPARE(p.figureCaptions.value(QLatin1String(name)), editText);
+}
+
+QString cannotShow(const std::string& name, const char* reason) {
+    return QStringLiteral("Figure \"%1\" cannot be shown: %2").arg(fromAnsi(name), reason);
+}
+
+// The reviewed question's one question figure is called name, and a picture never masked lies
+// where that name would lead if it were followed: showing it would mask it.
+void figureNamed(DataTree& tree, const std::string& name, const std::string& bait) {
+    tree.write(kReviewedRefs + "FigArray.txt", name + "\r\n" + std::string(10, '\n'));
+    tree.write(bait, jpegPicture());
+}
+
+void checkFigureRefused(Program& p, const std::string& name) {
+    QCOMPARE(p.figureNotices, QStringList({cannotShow(name, "its file is missing."), QString()}));
+}
+
+// A small picture whose frame header claims the largest size a JPEG can have: decoding it whole
+// would take 16 GiB.
+std::string hugePicture() {
+    std::string picture = jpegPicture();
+    const std::size_t frame = picture.find("\xFF\xC0");
+    if (frame == std::string::npos)
+        qFatal("the picture has no baseline frame header");
+    picture.replace(frame + 5, 4, "\xFF\xFF\xFF\xFF");
+    return picture;
+}
+
+// The first question figure says why it cannot be shown; the other two show.
+void checkChartNotice(Program& p, const char* reason) {
+    QCOMPARE(p.figureNotices, QStringList({cannotShow("Chart5", reason), QString(), QString()}));
 }
 
 const std::vector<Row>& rows() {
@@ -467,32 +610,31 @@ const std::vector<Row>& rows() {
 
         // The references.
         {"missing area text",
-         [](DataTree& t) { t.remove("Refs\\MetRef\\Q5\\Area.txt"); },
-         Stage::Results,
+         [](DataTree& t) { t.remove(kReviewedRefs + "Area.txt"); },
+         Stage::Print,
          {},
          false,
-         [](Program& p) {
-             QCOMPARE(areaCellOf(p, 5), QString());
-             QCOMPARE(areaCellOf(p, 6), QString("Area 6"));
-         }},
+         [](Program& p) { checkArea(p, QString()); }},
         {"empty area text",
-         [](DataTree& t) { t.write("Refs\\MetRef\\Q5\\Area.txt", ""); },
-         Stage::Results,
+         [](DataTree& t) { t.write(kReviewedRefs + "Area.txt", ""); },
+         Stage::Print,
          {},
          false,
-         [](Program& p) {
-             QCOMPARE(areaCellOf(p, 5), QString());
-             QCOMPARE(areaCellOf(p, 6), QString("Area 6"));
-         }},
+         [](Program& p) { checkArea(p, QString()); }},
         {"binary area text",
-         [](DataTree& t) { t.write("Refs\\MetRef\\Q5\\Area.txt", allBytes()); },
-         Stage::Results,
+         [](DataTree& t) { t.write(kReviewedRefs + "Area.txt", allBytes()); },
+         Stage::Print,
          {},
          false,
-         [](Program& p) {
-             QCOMPARE(areaCellOf(p, 5), fromAnsi(allBytes().substr(0, 10)));
-             QCOMPARE(areaCellOf(p, 6), QString("Area 6"));
-         }},
+         [](Program& p) { checkArea(p, fromAnsi(allBytes().substr(0, 10))); }},
+        {"area text at the size limit",
+         [](DataTree& t) {
+             t.write(kReviewedRefs + "Area.txt", std::string(kDataFileByteLimit, 'x'));
+         },
+         Stage::Print,
+         {},
+         false,
+         [](Program& p) { checkArea(p, displayedText(std::string(kDataFileByteLimit, 'x'))); }},
         {"missing disabled list",
          [](DataTree& t) { t.remove("History\\Disabled.txt"); },
          Stage::Generate,
@@ -511,6 +653,230 @@ const std::vector<Row>& rows() {
          {},
          false,
          checkFifteenQuestions},
+
+        // The review of question 5.
+        {"missing background text",
+         [](DataTree& t) { t.remove(kReviewedRefs + "Comments.txt"); },
+         Stage::Review,
+         {kNoReference}},
+        {"empty background text",
+         [](DataTree& t) { t.write(kReviewedRefs + "Comments.txt", ""); },
+         Stage::Review,
+         {kNoReference}},
+        {"binary background text",
+         [](DataTree& t) { t.write(kReviewedRefs + "Comments.txt", allBytes()); },
+         Stage::Review,
+         {},
+         false,
+         [](Program& p) {
+             QCOMPARE(p.state->reviewComment, allBytes().substr(0, 10));
+             QCOMPARE(reviewText(p, "RichTextBox3"), QString("Question 5"));
+         }},
+        {"background text with an unclosed quote",
+         [](DataTree& t) {
+             t.write(kReviewedRefs + "Comments.txt", "\"Warm fronts, and cold\r\n");
+         },
+         Stage::Review,
+         {kNoReference}},
+        {"background text at the size limit",
+         [](DataTree& t) {
+             t.write(kReviewedRefs + "Comments.txt",
+                     "\"" + std::string(kDataFileByteLimit - 2, 'x') + "\"");
+         },
+         Stage::Review,
+         {},
+         false,
+         [](Program& p) {
+             QCOMPARE(p.state->reviewComment.size(), kDataFileByteLimit - 2);
+             QCOMPARE(reviewText(p, "RichTextBox2").size(), qsizetype(8 * kDisplayedTextLimit) + 1);
+         }},
+        {"background text past the size limit",
+         [](DataTree& t) {
+             t.resize(kReviewedRefs + "Comments.txt", qint64(kDataFileByteLimit) + 1);
+         },
+         Stage::Review,
+         {kNoReference}},
+        {"question text deleted after the exam started",
+         [](DataTree& t) { t.remove("QuestionSet\\Met\\Ques\\Question4.txt"); },
+         Stage::Review,
+         {kNoReference},
+         false,
+         {},
+         Stage::Start},
+
+        // The figure lists of question 5.
+        {"missing question figure list",
+         [](DataTree& t) { t.remove(kReviewedRefs + "FigArray.txt"); },
+         Stage::Figures,
+         {},
+         false,
+         [](Program& p) {
+             checkFigureList(p, "Combo1", {}, QString());
+             QCOMPARE(p.figureNotices, QStringList{QString()});
+         }},
+        {"missing answer figure list",
+         [](DataTree& t) { t.remove(kReviewedRefs + "AnsFigArray.txt"); },
+         Stage::Figures,
+         {},
+         false,
+         [](Program& p) {
+             checkFigureList(p, "Combo2", {}, QString());
+             QCOMPARE(p.figureNotices, QStringList(2, QString()));
+         }},
+        {"binary question figure list",
+         [](DataTree& t) { t.write(kReviewedRefs + "FigArray.txt", allBytes()); },
+         Stage::Figures,
+         {},
+         false,
+         [](Program& p) {
+             // The file ends after four fields, all names that no figure file has.
+             checkFigureList(p, "Combo1", {"Fig.1", "Fig.2", "Fig.3", "Fig.4"}, QString());
+             QCOMPARE(p.figureNotices.size(), 5);
+             for (int i = 0; i < 4; ++i)
+                 QVERIFY2(p.figureNotices[i].endsWith(QLatin1String(": its file is missing.")),
+                          qPrintable(p.figureNotices[i]));
+             QCOMPARE(p.figureNotices[4], QString());
+         }},
+        {"binary answer figure list",
+         [](DataTree& t) { t.write(kReviewedRefs + "AnsFigArray.txt", allBytes()); },
+         Stage::Figures,
+         {},
+         false,
+         [](Program& p) {
+             checkFigureList(p, "Combo2", {"Fig.1", "Fig.2", "Fig.3", "Fig.4"}, QString());
+             QCOMPARE(p.figureNotices.size(), 6);
+             QCOMPARE(p.figureNotices.mid(0, 2), QStringList(2, QString()));
+             for (int i = 2; i < 6; ++i)
+                 QVERIFY2(p.figureNotices[i].endsWith(QLatin1String(": its file is missing.")),
+                          qPrintable(p.figureNotices[i]));
+         }},
+        {"question figure list with a gap",
+         [](DataTree& t) {
+             t.write(kReviewedRefs + "FigArray.txt", "Chart5,,Map5\r\n" + std::string(8, '\n'));
+         },
+         Stage::Figures,
+         {},
+         false,
+         [](Program& p) {
+             checkFigureList(p, "Combo1", {"Fig.1", "Fig.3"}, "Question Graphics");
+             QCOMPARE(p.figureNotices, QStringList(3, QString()));
+             QCOMPARE(p.pictures.decoded.size(), std::size_t(3));
+         }},
+        {"question figure list of twelve fields",
+         [](DataTree& t) {
+             std::string fields;
+             for (int i = 0; i < 11; ++i)
+                 fields += "Chart5,";
+             t.write(kReviewedRefs + "FigArray.txt", fields + "Nowhere\r\n");
+         },
+         Stage::Figures,
+         {},
+         false,
+         [](Program& p) {
+             QStringList labels;
+             for (int i = 1; i <= 11; ++i)
+                 labels << QStringLiteral("Fig.%1").arg(i);
+             checkFigureList(p, "Combo1", labels, "Question Graphics");
+             QCOMPARE(p.figureNotices, QStringList(12, QString()));
+         }},
+
+        // Figure names that would leave the root, each with a picture where the name leads.
+        {"figure name ..\\x",
+         [](DataTree& t) { figureNamed(t, "..\\x", "x.jpg"); },
+         Stage::Figures,
+         {},
+         false,
+         [](Program& p) { checkFigureRefused(p, "..\\x"); }},
+        {"figure name ..\\..\\x",
+         [](DataTree& t) { figureNamed(t, "..\\..\\x", "..\\x.jpg"); },
+         Stage::Figures,
+         {},
+         false,
+         [](Program& p) { checkFigureRefused(p, "..\\..\\x"); }},
+        {"absolute figure name",
+         [](DataTree& t) {
+             figureNamed(t, QDir::cleanPath(t.root() + "/../x").toStdString(), "..\\x.jpg");
+         },
+         Stage::Figures,
+         {},
+         false,
+         [](Program& p) {
+             checkFigureRefused(p, QDir::cleanPath(dataRootFolder() + "/../x").toStdString());
+         }},
+        {"figure name with a drive letter",
+         [](DataTree& t) { figureNamed(t, "D:\\x", "..\\x.jpg"); },
+         Stage::Figures,
+         {},
+         false,
+         [](Program& p) { checkFigureRefused(p, "D:\\x"); }},
+        {"figure name \\\\server",
+         [](DataTree& t) { figureNamed(t, "\\\\server\\x", "..\\x.jpg"); },
+         Stage::Figures,
+         {},
+         false,
+         [](Program& p) { checkFigureRefused(p, "\\\\server\\x"); }},
+
+        // The figure files of question 5: its first question figure.
+        {"missing figure file",
+         [](DataTree& t) { t.remove(kChart); },
+         Stage::Figures,
+         {},
+         false,
+         [](Program& p) { checkChartNotice(p, "its file is missing."); }},
+        {"read-only figure file",
+         [](DataTree& t) {
+             QFile::setPermissions(t.hostPath(kChart),
+                                   QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+         },
+         Stage::Figures,
+         {},
+         false,
+         [](Program& p) { checkChartNotice(p, "its file is read-only."); }},
+        {"figure file of two bytes",
+         [](DataTree& t) { t.write(kChart, "aa"); },
+         Stage::Figures,
+         {},
+         false,
+         [](Program& p) {
+             checkChartNotice(p, "its file is damaged or is not a figure picture.");
+         }},
+        {"figure file that is no JPEG",
+         [](DataTree& t) { t.write(kChart, "\x89PNG\r\n\x1A\n" + allBytes()); },
+         Stage::Figures,
+         {},
+         false,
+         [](Program& p) {
+             checkChartNotice(p, "its file is damaged or is not a figure picture.");
+         }},
+        {"masked figure file that is no JPEG",
+         [](DataTree& t) { t.write(kChart, "aaaa" + allBytes()); },
+         Stage::Figures,
+         {},
+         false,
+         [](Program& p) { checkChartNotice(p, "its file is not a JPEG picture."); }},
+        {"figure file past the size limit",
+         [](DataTree& t) { t.resize(kChart, qint64(kDataFileByteLimit) + 1); },
+         Stage::Figures,
+         {},
+         false,
+         [](Program& p) {
+             checkChartNotice(p, "its file is larger than a figure file may be (4 MiB).");
+         }},
+        {"figure of 65535 by 65535 pixels",
+         [](DataTree& t) { t.write(kChart, "aaaa" + hugePicture().substr(4)); },
+         Stage::Figures,
+         {},
+         false,
+         [](Program& p) { checkChartNotice(p, "its file is not a JPEG picture."); }},
+        {"figure file never masked",
+         [](DataTree& t) { t.write(kChart, jpegPicture()); },
+         Stage::Figures,
+         {},
+         false,
+         [](Program& p) {
+             QCOMPARE(p.figureNotices, QStringList(3, QString()));
+             QCOMPARE(readDataFile(figurePath("Chart5")), maskedPicture());
+         }},
 
         // Numbers past the fields they are stored in.
         {"High percentage of a million",
@@ -543,6 +909,30 @@ const std::vector<Row>& rows() {
     return table;
 }
 
+// The figure files of the store that start as the picture itself, never masked.
+QStringList unmaskedFigures(const DataTree& tree) {
+    QStringList found;
+    const QDir store(tree.hostPath("FigFiles"));
+    for (const QString& name : store.entryList(QDir::Files)) {
+        QFile file(store.filePath(name));
+        if (file.open(QIODevice::ReadOnly) && file.read(4).toStdString() == kJpegStart)
+            found << file.fileName();
+    }
+    return found;
+}
+
+// A figure found unmasked may end masked, and nothing else of it may change: its start put back,
+// it reads as before. False when it starts with neither.
+bool unmaskAgain(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    const std::string start = file.read(4).toStdString();
+    if (start == kJpegStart)
+        return true;
+    return start == kMaskedFigureStart && file.seek(0) && file.write(kJpegStart.data(), 4) == 4;
+}
+
 } // namespace
 
 class BadDataTest : public QObject {
@@ -556,20 +946,31 @@ private slots:
 
     // Each fault meets the candidate where the row says, with the row's message and nothing
     // else; the run before it and after a silent fault goes on as with good data; and not one
-    // byte of the tree, nor of what lies beside it, changes.
+    // byte of the tree, nor of what lies beside it, changes, but for the start of a figure file
+    // found unmasked, which ends masked.
     void faults() {
         QFETCH(int, row);
         const Row& fault = rows()[static_cast<std::size_t>(row)];
         DataTree tree;
         writeSmallTree(tree);
-        fault.fault(tree);
-        const QMap<QString, QByteArray> before = tree.snapshot();
+        writeSmallTreeFigures(tree, jpegPicture());
+        QMap<QString, QByteArray> before;
+        QStringList unmasked;
+        const auto breakTree = [&] {
+            fault.fault(tree);
+            before = tree.snapshot();
+            unmasked = unmaskedFigures(tree);
+        };
+        if (fault.faultAt == Stage::Select)
+            breakTree();
         {
             Program program;
             Stage reached = Stage::Select;
             bool wentOn = true;
             for (int s = 0; s <= static_cast<int>(Stage::End) && wentOn; ++s) {
                 reached = static_cast<Stage>(s);
+                if (reached == fault.faultAt && reached != Stage::Select)
+                    breakTree();
                 wentOn = drive(program, reached);
                 // Lets the windows paint what the step left on them, as the candidate sees it.
                 QApplication::processEvents();
@@ -578,6 +979,10 @@ private slots:
                     if (QTest::currentTestFailed())
                         return;
                 }
+                // Where the figures are not the fault, every one picked shows.
+                if (reached == Stage::Figures && fault.stage != Stage::Figures)
+                    QCOMPARE(program.figureNotices,
+                             QStringList(program.figureNotices.size(), QString()));
                 if (program.stopped())
                     break;
             }
@@ -593,6 +998,8 @@ private slots:
                          qPrintable(program.messages.shown[i]));
             QCOMPARE(program.messages.endRequests, fault.programEnds ? 1 : 0);
         }
+        for (const QString& figure : unmasked)
+            QVERIFY(unmaskAgain(figure));
         QCOMPARE(tree.snapshot(), before);
     }
 };

@@ -276,13 +276,15 @@ how many degrees is 1 NM off track after 60 NM?</text></questiontext>
         .replace("EXIF<", exifPicture().toBase64() + "<");
 }
 
+// The right answer of "Spelling G" starts with a zero-width space ahead of its blank, as text
+// pasted from a web page can.
 const QByteArray kGiftFile = R"(// Exported from the course "PPL radio"; UTF-8
 $CATEGORY: $course$/top/Radio/Phonetic alphabet/Low
 
 ::Spelling G::How is the letter 'G' spoken? {
 	~George#That is the old alphabet.
 	~Gamma
-	=Golf
+	=​ Golf
 	~Gulf
 	####The ICAO alphabet\: Alfa, Bravo, Charlie ... Golf.
 }
@@ -321,6 +323,8 @@ An introduction with no answers.
 ::Five::Which? {=a ~b ~c ~d ~e}
 )";
 
+// The second answer of the QNH question follows its letter with a hard space, as text pasted from
+// a word processor does.
 const QByteArray kAikenFile = R"(Which cloud brings thunderstorms?
 A. Cumulonimbus
 B. Stratus
@@ -331,7 +335,7 @@ ANSWER: A
 What is the QNH
 of an airfield?
 A) The pressure reduced to mean sea level by the ISA
-B) The pressure at the airfield
+B)  The pressure at the airfield
 C) 1013.25 hPa
 ANSWER: A
 
@@ -685,7 +689,10 @@ private slots:
               "{'number': 3, 'level': 'Medium', 'points': '2', 'question': 'Braces {x} ~ = # : "
               "\\\\ in GIFT?', 'answers': ['~a', '=b', '#c', '{d}'], 'key': 'd', 'area': "
               "'Escapes', 'comments': 'Colon: and hash #'},"
-              "{'number': 4, 'level': 'Low', 'points': '1', 'question': 'An answer over two "
+              "{'number': 4, 'level': 'Low', 'points': '1', 'question': '[html] or [plain] at "
+              "the start of a text?', 'answers': ['Text', '%50% a weight', 'Both'], 'key': "
+              "'a', 'area': 'Formats', 'comments': 'y'},"
+              "{'number': 5, 'level': 'Low', 'points': '1', 'question': 'An answer over two "
               "lines?', 'answers': ['one\\r\\ntwo', 'b', 'c'], 'key': 'b', 'area': 'Lines', "
               "'comments': 'x'}]}"));
         writeFile(source + "/figures/cb.jpg", QByteArray::fromStdString(jpegPicture(30, 20)));

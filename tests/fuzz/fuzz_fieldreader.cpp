@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FieldReader numbers(bytes);
     try {
         while (!numbers.atEnd())
-            numbers.nextInt16("fuzzed record");
+            numbers.nextInt16();
     } catch (const DataError&) {
     }
     return 0;

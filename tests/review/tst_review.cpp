@@ -1,4 +1,5 @@
 #include "app/WindowRegistry.h"
+#include "platform/DataFile.h"
 #include "results/FinishConfirmDialog.h"
 #include "results/ResultsWindow.h"
 #include "review/FigureWindow.h"
@@ -469,32 +470,45 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("readOnly");
         QTest::addColumn<QString>("notice");
+        QTest::addColumn<qint64>("length");
         const QByteArray masked = QByteArray::fromStdString(maskedPicture());
         QTest::newRow("missing") << QByteArray() << false
-                                 << "Figure \"chart\" cannot be shown: its file is missing.";
+                                 << "Figure \"chart\" cannot be shown: its file is missing."
+                                 << qint64(0);
         QTest::newRow("read-only")
-            << masked << true << "Figure \"chart\" cannot be shown: its file is read-only.";
+            << masked << true << "Figure \"chart\" cannot be shown: its file is read-only."
+            << qint64(0);
+        QTest::newRow("past the size of any data file")
+            << masked << false
+            << "Figure \"chart\" cannot be shown: its file is larger than a figure file may be "
+               "(4 MiB)."
+            << qint64(kDataFileByteLimit) + 1;
         QTest::newRow("two bytes")
             << QByteArray("aa") << false
-            << "Figure \"chart\" cannot be shown: its file is damaged or is not a figure picture.";
+            << "Figure \"chart\" cannot be shown: its file is damaged or is not a figure picture."
+            << qint64(0);
         QTest::newRow("a PNG")
             << QByteArray("\x89PNG\r\n\x1A\n rest of it") << false
-            << "Figure \"chart\" cannot be shown: its file is damaged or is not a figure picture.";
+            << "Figure \"chart\" cannot be shown: its file is damaged or is not a figure picture."
+            << qint64(0);
         QTest::newRow("masked, but no picture")
             << QByteArray("aaaa and then nothing of a picture") << false
-            << "Figure \"chart\" cannot be shown: its file is not a JPEG picture.";
+            << "Figure \"chart\" cannot be shown: its file is not a JPEG picture." << qint64(0);
         QTest::newRow("never masked, and no picture")
             << QByteArray("\xFF\xD8\xFF\xE0 and then nothing of a picture") << false
-            << "Figure \"chart\" cannot be shown: its file is not a JPEG picture.";
+            << "Figure \"chart\" cannot be shown: its file is not a JPEG picture." << qint64(0);
     }
     void aFigureThatCannotBeShownIsLeftAsItWas() {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, readOnly);
         QFETCH(QString, notice);
+        QFETCH(qint64, length);
         Viewer viewer;
         viewer.store("other", jpegPicture());
         if (!bytes.isNull())
             viewer.store("chart", bytes.toStdString());
+        if (length > 0)
+            viewer.tree.resize("FigFiles\\chart.jpg", length);
         const QString chart = viewer.tree.hostPath("FigFiles\\chart.jpg");
         if (readOnly)
             QFile::setPermissions(chart, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);

@@ -2,6 +2,8 @@
 
 #include "textstore/TextCipher.h"
 
+#include <vector>
+
 namespace examtrainer::testing {
 
 namespace {
@@ -37,10 +39,29 @@ void writeSmallTree(DataTree& tree) {
     tree.catalogue("Cat", "Mock\r\n", "Mock,0,0,100,4,75\r\n");
     writeLowBank(tree, "QuestionSet\\Met", kQuestions);
     writeMockLinks(tree, "Met", kQuestions);
-    for (int n = 1; n <= kQuestions; ++n)
-        tree.write("Refs\\MetRef\\Q" + std::to_string(n) + "\\Area.txt",
-                   "Area " + std::to_string(n) + "\r\n");
+    for (int n = 1; n <= kQuestions; ++n) {
+        const std::string folder = "Refs\\MetRef\\Q" + std::to_string(n) + "\\";
+        tree.write(folder + "Area.txt", "Area " + std::to_string(n) + "\r\n");
+        tree.write(folder + "Comments.txt", "Comment " + std::to_string(n) + "\r\n");
+    }
     tree.write("History\\Disabled.txt", "99,Met\r\n");
+}
+
+void writeSmallTreeFigures(DataTree& tree, const std::string& picture) {
+    const std::string masked = "aaaa" + picture.substr(4);
+    const auto list = [&](const char* file, std::vector<std::string> names) {
+        names.resize(11);
+        std::string lines;
+        for (const std::string& name : names)
+            lines += name + "\r\n";
+        tree.write(std::string("Refs\\MetRef\\Q5\\") + file, lines);
+        for (const std::string& name : names) {
+            if (!name.empty())
+                tree.write("FigFiles\\" + name + ".jpg", masked);
+        }
+    };
+    list("FigArray.txt", {"Chart5", "Map5"});
+    list("AnsFigArray.txt", {"Key5"});
 }
 
 } // namespace examtrainer::testing

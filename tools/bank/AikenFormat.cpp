@@ -38,7 +38,9 @@ ForeignBank readAiken(const QByteArray& bytes, const QString& fileName) {
     int number = 0;
     for (const QString& rawLine : utf8Lines(bytes, fileName)) {
         ++number;
-        const QString line = rawLine.trimmed();
+        // Tidied before it is trimmed: a hard space or an invisible character at the start of a
+        // line would otherwise end up as a blank at the start of a text.
+        const QString line = tidyPlain(rawLine).trimmed();
         if (line.isEmpty())
             continue;
         if (start == 0) {

@@ -25,8 +25,10 @@ bool is(const GiftChar& g, char c) {
     return !g.escaped && g.c == QLatin1Char(c);
 }
 
+// Invisible characters count as blanks at the ends of a part: the text drops them later, and the
+// blank that followed one would otherwise be left at the start.
 bool isBlank(const GiftChar& g) {
-    return !g.escaped && g.c.isSpace();
+    return !g.escaped && (g.c.isSpace() || g.c.category() == QChar::Other_Format);
 }
 
 qsizetype find(const GiftText& text, const char* what, qsizetype from = 0) {
@@ -314,11 +316,22 @@ QByteArray writeGift(const std::vector<ForeignQuestion>& questions) {
             category = path;
             out += QStringLiteral("$CATEGORY: ") + path + QStringLiteral("\n\n");
         }
-        out += QStringLiteral("::") + escaped(q.title) + QStringLiteral("::") + escaped(q.text) +
-               QStringLiteral(" {\n");
-        for (const ForeignAnswer& answer : q.answers)
-            out += QLatin1Char(answer.fraction > 0 ? '=' : '~') + escaped(answer.text) +
-                   QLatin1Char('\n');
+        // A text that starts with a bracket would read back as the name of its format; a format
+        // of its own keeps it text.
+        const QString format =
+            q.text.startsWith(QLatin1Char('[')) ? QStringLiteral("[plain]") : QString();
+        out += QStringLiteral("::") + escaped(q.title) + QStringLiteral("::") + format +
+               escaped(q.text) + QStringLiteral(" {\n");
+        for (const ForeignAnswer& answer : q.answers) {
+            const bool right = answer.fraction > 0;
+            // An answer that starts "%50%" would read back as its weight; a weight of its own
+            // keeps it text.
+            const QString weight = !answer.text.startsWith(QLatin1Char('%')) ? QString()
+                                   : right ? QStringLiteral("%100%")
+                                           : QStringLiteral("%0%");
+            out +=
+                QLatin1Char(right ? '=' : '~') + weight + escaped(answer.text) + QLatin1Char('\n');
+        }
         if (q.background && !q.background->isEmpty())
             out += QStringLiteral("####") + escaped(*q.background) + QLatin1Char('\n');
         out += QStringLiteral("}\n\n");

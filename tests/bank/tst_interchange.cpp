@@ -1,4 +1,5 @@
 #include "BankImport.h"
+#include "GiftFormat.h"
 #include "HtmlText.h"
 #include "SourceJson.h"
 #include "TreeBuilder.h"
@@ -459,11 +460,34 @@ private slots:
                                                  << "c";
         QTest::newRow("invisible characters") << "a&shy;b\u200Bc"
                                               << "abc";
+        QTest::newRow("control characters and odd blanks")
+            << QString::fromUtf8("a@b\x1b c\fd\ve\u2028f &#1;g").replace('@', QChar(0))
+            << "ab c d e f g";
     }
     void htmlIsReducedToPlainText() {
         QFETCH(QString, html);
         QFETCH(QString, text);
         QCOMPARE(plainFromHtml(html).text, text);
+    }
+
+    void plainTextLosesControlCharacters_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("nul and escape dropped") << QString::fromUtf8("a\0b\x1b"
+                                                                     "c",
+                                                                     5)
+                                                << "abc";
+        QTest::newRow("form feed and vertical tab are blanks") << "a\fb\vc"
+                                                               << "a b c";
+        QTest::newRow("a blank at a line end goes, a backslash stays") << "x\\\f\ny\t\v"
+                                                                       << "x\\\ny";
+        QTest::newRow("tabs and line ends stay") << "a\tb\r\nc\rd"
+                                                 << "a\tb\nc\nd";
+    }
+    void plainTextLosesControlCharacters() {
+        QFETCH(QString, text);
+        QFETCH(QString, plain);
+        QCOMPARE(tidyPlain(text), plain);
     }
 
     void plainTextSurvivesHtml_data() {
@@ -735,6 +759,34 @@ private slots:
     }
 
     // Safety.
+
+    // A GIFT question read, written and read again is the same question, whatever odd
+    // characters its file held; the import's own check counts on it.
+    void giftTextsReadBackAsWritten_data() {
+        QTest::addColumn<QByteArray>("gift");
+        QTest::newRow("an escaped form feed at an answer's end")
+            << QByteArray("Q {\n=a\n~b \\= equals\\\f~\nb sh\n~c\n}\n");
+        QTest::newRow("control characters inside texts")
+            << QByteArray("Q\x01 one {\n=a\x1a\n~b @@sh\n~c\x1b\n}\n").replace('@', '\0');
+        QTest::newRow("escapes of every mark")
+            << QByteArray("Q \\~ \\= \\# \\{ \\} \\: \\\\ {=a ~b ~c\\\\}\n");
+    }
+    void giftTextsReadBackAsWritten() {
+        QFETCH(QByteArray, gift);
+        const ForeignBank first = readGift(gift, "first.gift");
+        QCOMPARE(first.questions.size(), std::size_t(1));
+        const ForeignBank again = readGift(writeGift(first.questions), "again.gift");
+        QCOMPARE(again.questions.size(), std::size_t(1));
+        const ForeignQuestion& a = first.questions.front();
+        const ForeignQuestion& b = again.questions.front();
+        QCOMPARE(b.text, a.text);
+        QCOMPARE(b.answers.size(), a.answers.size());
+        for (std::size_t i = 0; i < a.answers.size(); ++i) {
+            QCOMPARE(b.answers[i].text, a.answers[i].text);
+            QCOMPARE(b.answers[i].fraction, a.answers[i].fraction);
+            QVERIFY(!a.answers[i].text.contains(QChar(0)));
+        }
+    }
 
     void malformedFilesChangeNothing_data() {
         QTest::addColumn<QString>("format");

@@ -105,9 +105,12 @@ QString decodeEntities(const QString& text) {
     return out;
 }
 
-bool isInvisible(char16_t c) {
-    return c == 0x00AD || c == 0x200B || c == 0x200C || c == 0x200D || c == 0x200E || c == 0x200F ||
-           c == 0x2060 || c == 0xFEFF;
+// Characters that show nothing: the invisible format marks pasted in with texts, and the control
+// characters that are not blanks (a NUL, an escape), which no reader of a bank means as text.
+bool isInvisible(QChar c) {
+    const char16_t u = c.unicode();
+    return u == 0x00AD || u == 0x200B || u == 0x200C || u == 0x200D || u == 0x200E || u == 0x200F ||
+           u == 0x2060 || u == 0xFEFF || (c.category() == QChar::Other_Control && !c.isSpace());
 }
 
 // The blanks that HTML does not fold, and the typographic spaces pasted in with them.
@@ -115,9 +118,9 @@ bool isHardSpace(char16_t c) {
     return c == 0x00A0 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
+// Every other blank, the form feed and the line separators among them, is one that HTML folds.
 bool isFoldedSpace(QChar c) {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
-           c == QLatin1Char('\r') || c == QLatin1Char('\f');
+    return c.isSpace() && !isHardSpace(c.unicode());
 }
 
 bool isBlockTag(const QString& name) {
@@ -185,7 +188,7 @@ public:
 private:
     void character(QChar c, bool literal) {
         const char16_t u = c.unicode();
-        if (isInvisible(u))
+        if (isInvisible(c))
             return;
         if (isHardSpace(u)) {
             put(QLatin1Char(' '));
@@ -350,15 +353,19 @@ QString htmlFromPlain(const QString& text) {
 QString tidyPlain(const QString& text) {
     QString out;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = text[i].unicode();
-        if (u == u'\r') {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\r')) {
             out += QLatin1Char('\n');
             if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
                 ++i;
-        } else if (isHardSpace(u)) {
+        } else if (c == QLatin1Char('\n') || c == QLatin1Char('\t')) {
+            out += c;
+        } else if (c.isSpace() || isHardSpace(c.unicode())) {
+            // A form feed or a typographic space is a blank like any other, and is trimmed at a
+            // line end like one.
             out += QLatin1Char(' ');
-        } else if (!isInvisible(u)) {
-            out += text[i];
+        } else if (!isInvisible(c)) {
+            out += c;
         }
     }
     return tidyLines(out);

@@ -768,6 +768,8 @@ private slots:
             << QByteArray("Q {\n=a\n~b \\= equals\\\f~\nb sh\n~c\n}\n");
         QTest::newRow("control characters inside texts")
             << QByteArray("Q\x01 one {\n=a\x1a\n~b @@sh\n~c\x1b\n}\n").replace('@', '\0');
+        QTest::newRow("control characters ahead of a blank")
+            << QByteArray("Q {\n=a\n~\t@ @@sh\n~c\n}\n").replace('@', '\0');
         QTest::newRow("escapes of every mark")
             << QByteArray("Q \\~ \\= \\# \\{ \\} \\: \\\\ {=a ~b ~c\\\\}\n");
     }

@@ -25,10 +25,12 @@ bool is(const GiftChar& g, char c) {
     return !g.escaped && g.c == QLatin1Char(c);
 }
 
-// Invisible characters count as blanks at the ends of a part: the text drops them later, and the
-// blank that followed one would otherwise be left at the start.
+// Invisible and control characters count as blanks at the ends of a part: the text drops them
+// later, and the blank that followed one would otherwise be left at the start.
 bool isBlank(const GiftChar& g) {
-    return !g.escaped && (g.c.isSpace() || g.c.category() == QChar::Other_Format);
+    const QChar::Category category = g.c.category();
+    return !g.escaped &&
+           (g.c.isSpace() || category == QChar::Other_Format || category == QChar::Other_Control);
 }
 
 qsizetype find(const GiftText& text, const char* what, qsizetype from = 0) {

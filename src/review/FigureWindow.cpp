@@ -23,8 +23,10 @@ constexpr int kDesignHeight = 3975;
 constexpr int kExtraWidth = 20;
 constexpr int kExtraHeight = 500;
 
+// The name comes from a figure list and is cut like any text a window takes from the data: a
+// damaged list of megabytes would otherwise freeze the window laying it out.
 QString cannotShow(const std::string& name, const char* reason) {
-    return QStringLiteral("Figure \"%1\" cannot be shown: %2").arg(fromAnsi(name), reason);
+    return QStringLiteral("Figure \"%1\" cannot be shown: %2").arg(displayedText(name), reason);
 }
 } // namespace
 

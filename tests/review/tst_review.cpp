@@ -1,4 +1,5 @@
 #include "app/WindowRegistry.h"
+#include "platform/AnsiText.h"
 #include "platform/DataFile.h"
 #include "results/FinishConfirmDialog.h"
 #include "results/ResultsWindow.h"
@@ -524,6 +525,17 @@ private slots:
         viewer.show("other");
         QCOMPARE(viewer.window.notice(), QString());
         QCOMPARE(viewer.stored("other"), maskedPicture());
+    }
+
+    void aLongFigureNameIsCutInTheNotice() {
+        Viewer viewer;
+        const std::string name(3 * kDisplayedTextLimit, 'x');
+        viewer.show(name);
+        QCOMPARE(viewer.window.notice(),
+                 QStringLiteral("Figure \"%1\" cannot be shown: its file is "
+                                "missing.")
+                     .arg(displayedText(name)));
+        QVERIFY(viewer.window.notice().size() < 1100);
     }
 
     void aPickInTheAnswerListShowsItsEntry() {

@@ -1,11 +1,10 @@
 // The trainer's start-up as main() does it, ending once the start screen is painted
 // and idle. With --exam NAME it then works a whole exam of that test through the windows (as
-// a candidate would, click by click) before it ends, for the peak memory of a whole run.
+// a candidate would, click by click) before it ends, for the peak memory of a whole run; with
+// --review as well, the walk also opens the review of one row of the results.
 
+#include "app/TrainerApplication.h"
 #include "app/WindowRegistry.h"
-#include "platform/QtHostServices.h"
-#include "platform/RandomSource.h"
-#include "platform/Twips.h"
 #include "state/ExamState.h"
 #include "support/BenchTree.h"
 #include "support/ExamWalk.h"
@@ -22,19 +21,15 @@ using namespace examtrainer;
 int main(int argc, char* argv[]) {
     qInstallMessageHandler(examtrainer::bench::quietRaise);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Exam Trainer"));
-    QApplication::setFont(dialogFont());
-    QApplication::setQuitOnLastWindowClosed(false);
-
+    configureTrainerApplication();
     auto state = std::make_unique<ExamState>();
-    QtMessageService messages;
-    ClockSeededRandom random;
-    QtScreenMeasure screen;
-    WindowRegistry windows(*state, HostServices{&messages, &random, &screen});
+    TrainerServices services;
+    WindowRegistry windows(*state, services.services());
     if (!windows.openStartScreen())
         return 1;
 
     const char* exam = argc > 2 && std::strcmp(argv[1], "--exam") == 0 ? argv[2] : nullptr;
+    const bool review = argc > 3 && std::strcmp(argv[3], "--review") == 0;
     bench::ReadyWhenIdle ready([&] {
         if (exam) {
             try {
@@ -42,7 +37,7 @@ int main(int argc, char* argv[]) {
                 std::map<std::string, std::vector<bench::ClickCost>> costs;
                 walk.pickTest(bench::kCategory, exam);
                 walk.clickOk();
-                walk.workExam(costs);
+                walk.workExam(costs, review);
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "the exam could not be worked: %s\n", e.what());
                 QApplication::exit(2);

@@ -1,13 +1,8 @@
+#include "app/TrainerApplication.h"
 #include "app/WindowRegistry.h"
-#include "platform/FigurePictures.h"
-#include "platform/QtHostServices.h"
-#include "platform/QtPrinter.h"
-#include "platform/RandomSource.h"
-#include "platform/Twips.h"
 #include "state/ExamState.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -58,27 +53,10 @@ int main(int argc, char* argv[]) {
         return answerCommandLine(argc, argv);
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Exam Trainer"));
-    QApplication::setApplicationVersion(QStringLiteral(EXAMTRAINER_VERSION));
-    // Lets the desktop match the windows to the menu entry and its icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.examtrainer.ExamTrainer"));
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/%1x%1/org.examtrainer.ExamTrainer.png").arg(size));
-    QApplication::setWindowIcon(icon);
-    // Controls whose font the design leaves unnamed share the dialog font with the rest, so
-    // start-up loads one sans-serif family instead of two.
-    QApplication::setFont(dialogFont());
-    // Windows come and go between test runs; only "End" ends the program.
-    QApplication::setQuitOnLastWindowClosed(false);
-
+    configureTrainerApplication();
     auto state = std::make_unique<ExamState>();
-    QtMessageService messages;
-    ClockSeededRandom random;
-    QtScreenMeasure screen;
-    QtPrinter printer;
-    QtFigurePictures pictures;
-    WindowRegistry windows(*state, HostServices{&messages, &random, &screen, &printer, &pictures});
+    TrainerServices services;
+    WindowRegistry windows(*state, services.services());
     if (!windows.openStartScreen())
         return 1;
     return QApplication::exec();

@@ -1,0 +1,26 @@
+#include "TrainerApplication.h"
+
+#include "platform/Twips.h"
+
+#include <QApplication>
+#include <QIcon>
+
+namespace examtrainer {
+
+void configureTrainerApplication() {
+    QApplication::setApplicationName(QStringLiteral("Exam Trainer"));
+    QApplication::setApplicationVersion(QStringLiteral(EXAMTRAINER_VERSION));
+    // Lets the desktop match the windows to the menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.examtrainer.ExamTrainer"));
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1x%1/org.examtrainer.ExamTrainer.png").arg(size));
+    QApplication::setWindowIcon(icon);
+    // Controls whose font the design leaves unnamed share the dialog font with the rest, so
+    // start-up loads one sans-serif family instead of two.
+    QApplication::setFont(dialogFont());
+    // Windows come and go between test runs; only "End" ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+} // namespace examtrainer

@@ -1,6 +1,7 @@
 #include "BankImport.h"
 #include "GiftFormat.h"
 #include "HtmlText.h"
+#include "MoodleXml.h"
 #include "SourceJson.h"
 #include "TreeBuilder.h"
 #include "TreeFiles.h"
@@ -481,8 +482,8 @@ private slots:
                                                                << "a b c";
         QTest::newRow("a blank at a line end goes, a backslash stays") << "x\\\f\ny\t\v"
                                                                        << "x\\\ny";
-        QTest::newRow("tabs and line ends stay") << "a\tb\r\nc\rd"
-                                                 << "a\tb\nc\nd";
+        QTest::newRow("line ends stay, a tab is a blank") << "a\tb\r\nc\rd"
+                                                          << "a b\nc\nd";
     }
     void plainTextLosesControlCharacters() {
         QFETCH(QString, text);
@@ -760,24 +761,37 @@ private slots:
 
     // Safety.
 
-    // A GIFT question read, written and read again is the same question, whatever odd
-    // characters its file held; the import's own check counts on it.
-    void giftTextsReadBackAsWritten_data() {
-        QTest::addColumn<QByteArray>("gift");
-        QTest::newRow("an escaped form feed at an answer's end")
-            << QByteArray("Q {\n=a\n~b \\= equals\\\f~\nb sh\n~c\n}\n");
-        QTest::newRow("control characters inside texts")
-            << QByteArray("Q\x01 one {\n=a\x1a\n~b @@sh\n~c\x1b\n}\n").replace('@', '\0');
-        QTest::newRow("control characters ahead of a blank")
-            << QByteArray("Q {\n=a\n~\t@ @@sh\n~c\n}\n").replace('@', '\0');
-        QTest::newRow("escapes of every mark")
-            << QByteArray("Q \\~ \\= \\# \\{ \\} \\: \\\\ {=a ~b ~c\\\\}\n");
+    // A question read, written and read again is the same question, whatever odd characters its
+    // file held; the import's own check counts on it.
+    void aQuestionReadsBackAsWritten_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("gift: an escaped form feed at an answer's end")
+            << "gift" << QByteArray("Q {\n=a\n~b \\= equals\\\f~\nb sh\n~c\n}\n");
+        QTest::newRow("gift: control characters inside texts")
+            << "gift" << QByteArray("Q\x01 one {\n=a\x1a\n~b @@sh\n~c\x1b\n}\n").replace('@', '\0');
+        QTest::newRow("gift: control characters ahead of a blank")
+            << "gift" << QByteArray("Q {\n=a\n~\t@ @@sh\n~c\n}\n").replace('@', '\0');
+        QTest::newRow("gift: escapes of every mark")
+            << "gift" << QByteArray("Q \\~ \\= \\# \\{ \\} \\: \\\\ {=a ~b ~c\\\\}\n");
+        QTest::newRow("moodle: a tab in a plain text")
+            << "moodle"
+            << QByteArray(
+                   "<quiz><question type=\"multichoice\"><questiontext format=\"plain_text\">"
+                   "<text>Q\tone</text></questiontext>"
+                   "<answer fraction=\"100\" format=\"plain_text\"><text>a\tb</text></answer>"
+                   "<answer fraction=\"0\"><text>c</text></answer>"
+                   "<answer fraction=\"0\"><text>d</text></answer></question></quiz>");
     }
-    void giftTextsReadBackAsWritten() {
-        QFETCH(QByteArray, gift);
-        const ForeignBank first = readGift(gift, "first.gift");
+    void aQuestionReadsBackAsWritten() {
+        QFETCH(QString, format);
+        QFETCH(QByteArray, file);
+        const bool gift = format == "gift";
+        const auto read = gift ? readGift : readMoodleXml;
+        const auto write = gift ? writeGift : writeMoodleXml;
+        const ForeignBank first = read(file, "first");
         QCOMPARE(first.questions.size(), std::size_t(1));
-        const ForeignBank again = readGift(writeGift(first.questions), "again.gift");
+        const ForeignBank again = read(write(first.questions), "again");
         QCOMPARE(again.questions.size(), std::size_t(1));
         const ForeignQuestion& a = first.questions.front();
         const ForeignQuestion& b = again.questions.front();

@@ -358,11 +358,11 @@ QString tidyPlain(const QString& text) {
             out += QLatin1Char('\n');
             if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
                 ++i;
-        } else if (c == QLatin1Char('\n') || c == QLatin1Char('\t')) {
+        } else if (c == QLatin1Char('\n')) {
             out += c;
         } else if (c.isSpace() || isHardSpace(c.unicode())) {
-            // A form feed or a typographic space is a blank like any other, and is trimmed at a
-            // line end like one.
+            // A tab, a form feed or a typographic space is a blank like any other, and is trimmed
+            // at a line end like one. A tab could not come back from HTML as a tab anyway.
             out += QLatin1Char(' ');
         } else if (!isInvisible(c)) {
             out += c;

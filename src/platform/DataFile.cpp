@@ -18,7 +18,10 @@ namespace examtrainer {
 namespace {
 
 const std::string kMissing(kMissingFileProblem);
-const char* const kTooLarge = "The file is larger than any data file may be (4 MiB).";
+std::string tooLarge(std::size_t byteLimit) {
+    return "The file is larger than any data file may be (" +
+           std::to_string(byteLimit / (1024 * 1024)) + " MiB).";
+}
 
 #ifndef _WIN32
 
@@ -74,7 +77,7 @@ int openDataFile(const std::string& dataPath, const std::string& exact) {
 
 } // namespace
 
-std::string readDataFile(const std::string& dataPath) {
+std::string readDataFile(const std::string& dataPath, std::size_t byteLimit) {
     const std::optional<std::string> exact = exactHostPath(dataPath);
     if (!exact)
         throw DataError(dataPath, "The name leads out of the data root.");
@@ -87,8 +90,8 @@ std::string readDataFile(const std::string& dataPath) {
     if (!file.open(QIODevice::ReadOnly))
         throw DataError(dataPath, "The file cannot be opened.");
     const qint64 size = file.size();
-    if (size > static_cast<qint64>(kDataFileByteLimit))
-        throw DataError(dataPath, kTooLarge);
+    if (size > static_cast<qint64>(byteLimit))
+        throw DataError(dataPath, tooLarge(byteLimit));
     const QByteArray bytes = file.read(size);
     if (file.error() != QFileDevice::NoError)
         throw DataError(dataPath, "The file cannot be read.");
@@ -99,8 +102,8 @@ std::string readDataFile(const std::string& dataPath) {
     if (::fstat(file.fd(), &status) != 0 || !S_ISREG(status.st_mode))
         throw DataError(dataPath, kMissing);
     // Never more than the size taken here, so a file that grows meanwhile cannot pass the limit.
-    if (status.st_size > static_cast<off_t>(kDataFileByteLimit))
-        throw DataError(dataPath, kTooLarge);
+    if (status.st_size > static_cast<off_t>(byteLimit))
+        throw DataError(dataPath, tooLarge(byteLimit));
 
     // The size first, then that many bytes: one read for the small files a tree is made of.
     std::string bytes(static_cast<std::size_t>(status.st_size), '\0');

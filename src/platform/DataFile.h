@@ -16,9 +16,9 @@ inline constexpr std::size_t kDataFileByteLimit = 4 * 1024 * 1024;
 inline constexpr std::string_view kMissingFileProblem = "The file is missing.";
 
 // Every byte of the data file at dataPath, in order, zero bytes included, no line-end
-// conversion. Throws DataError when the file is missing, unreadable, larger than
-// kDataFileByteLimit or outside the data root.
-std::string readDataFile(const std::string& dataPath);
+// conversion. Throws DataError when the file is missing, unreadable, larger than byteLimit or
+// outside the data root.
+std::string readDataFile(const std::string& dataPath, std::size_t byteLimit = kDataFileByteLimit);
 
 // True when dataPath names an existing file inside the data root.
 bool dataFileExists(const std::string& dataPath);

@@ -62,15 +62,15 @@ void FigureWindow::showFigure(FigureList list, int field) {
         showNotice(cannotShow(name, "its file is missing."));
         return;
     }
-    // No figure file is read past the size of any data file; saying "missing" of a file the
-    // author can see would send them looking in the wrong place.
-    if (*length > static_cast<qint64>(kDataFileByteLimit)) {
-        showNotice(cannotShow(name, "its file is larger than a figure file may be (4 MiB)."));
+    // A file past the figure cap is not read at all; saying "missing" of a file the author can
+    // see would send them looking in the wrong place.
+    if (*length > static_cast<qint64>(kFigureFileByteLimit)) {
+        showNotice(cannotShow(name, "its file is larger than a figure file may be (32 MiB)."));
         return;
     }
     std::string bytes;
     try {
-        bytes = readDataFile(path);
+        bytes = readDataFile(path, kFigureFileByteLimit);
     } catch (const DataError&) {
         showNotice(cannotShow(name, "its file cannot be read."));
         return;
@@ -84,6 +84,9 @@ void FigureWindow::showFigure(FigureList list, int field) {
         showNotice(cannotShow(name, "its file is read-only."));
         return;
     }
+    // The store keeps every figure masked at rest, whatever the decoder makes of it: a file found
+    // unmasked is masked now, one already masked is left as it is.
+    rewriteFileStart(path, kJpegStart, kMaskedFigureStart);
     std::optional<FigurePicture> loaded = services_.pictures->loadJpeg(*picture);
     if (!loaded) {
         showNotice(cannotShow(name, "its file is not a JPEG picture."));
@@ -97,9 +100,6 @@ void FigureWindow::showFigure(FigureList list, int field) {
     resize(twipsToPixels(loaded->widthTwips + kExtraWidth),
            twipsToPixels(loaded->heightTwips + kExtraHeight));
     show();
-
-    // A file found unmasked is masked now; one already masked is left as it is.
-    rewriteFileStart(path, kJpegStart, kMaskedFigureStart);
 }
 
 void FigureWindow::showNotice(const QString& sentence) {

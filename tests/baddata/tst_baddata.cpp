@@ -855,12 +855,12 @@ const std::vector<Row>& rows() {
          false,
          [](Program& p) { checkChartNotice(p, "its file is not a JPEG picture."); }},
         {"figure file past the size limit",
-         [](DataTree& t) { t.resize(kChart, qint64(kDataFileByteLimit) + 1); },
+         [](DataTree& t) { t.resize(kChart, qint64(kFigureFileByteLimit) + 1); },
          Stage::Figures,
          {},
          false,
          [](Program& p) {
-             checkChartNotice(p, "its file is larger than a figure file may be (4 MiB).");
+             checkChartNotice(p, "its file is larger than a figure file may be (32 MiB).");
          }},
         {"figure of 65535 by 65535 pixels",
          [](DataTree& t) { t.write(kChart, "aaaa" + hugePicture().substr(4)); },

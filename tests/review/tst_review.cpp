@@ -3,6 +3,7 @@
 #include "platform/DataFile.h"
 #include "results/FinishConfirmDialog.h"
 #include "results/ResultsWindow.h"
+#include "review/FigureStore.h"
 #include "review/FigureWindow.h"
 #include "review/ReferenceWindow.h"
 #include "support/ExamFixture.h"
@@ -467,43 +468,48 @@ private slots:
         QVERIFY(viewer.window.isVisible());
     }
 
-    void aFigureThatCannotBeShownIsLeftAsItWas_data() {
+    void aFigureThatCannotBeShownIsLeftMasked_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("readOnly");
         QTest::addColumn<QString>("notice");
         QTest::addColumn<qint64>("length");
+        // A file found unmasked ends masked, whether or not it holds a picture.
+        QTest::addColumn<bool>("endsMasked");
         const QByteArray masked = QByteArray::fromStdString(maskedPicture());
         QTest::newRow("missing") << QByteArray() << false
                                  << "Figure \"chart\" cannot be shown: its file is missing."
-                                 << qint64(0);
+                                 << qint64(0) << false;
         QTest::newRow("read-only")
             << masked << true << "Figure \"chart\" cannot be shown: its file is read-only."
-            << qint64(0);
-        QTest::newRow("past the size of any data file")
+            << qint64(0) << false;
+        QTest::newRow("past the size of any figure file")
             << masked << false
             << "Figure \"chart\" cannot be shown: its file is larger than a figure file may be "
-               "(4 MiB)."
-            << qint64(kDataFileByteLimit) + 1;
+               "(32 MiB)."
+            << qint64(kFigureFileByteLimit) + 1 << false;
         QTest::newRow("two bytes")
             << QByteArray("aa") << false
             << "Figure \"chart\" cannot be shown: its file is damaged or is not a figure picture."
-            << qint64(0);
+            << qint64(0) << false;
         QTest::newRow("a PNG")
             << QByteArray("\x89PNG\r\n\x1A\n rest of it") << false
             << "Figure \"chart\" cannot be shown: its file is damaged or is not a figure picture."
-            << qint64(0);
+            << qint64(0) << false;
         QTest::newRow("masked, but no picture")
             << QByteArray("aaaa and then nothing of a picture") << false
-            << "Figure \"chart\" cannot be shown: its file is not a JPEG picture." << qint64(0);
+            << "Figure \"chart\" cannot be shown: its file is not a JPEG picture." << qint64(0)
+            << false;
         QTest::newRow("never masked, and no picture")
             << QByteArray("\xFF\xD8\xFF\xE0 and then nothing of a picture") << false
-            << "Figure \"chart\" cannot be shown: its file is not a JPEG picture." << qint64(0);
+            << "Figure \"chart\" cannot be shown: its file is not a JPEG picture." << qint64(0)
+            << true;
     }
-    void aFigureThatCannotBeShownIsLeftAsItWas() {
+    void aFigureThatCannotBeShownIsLeftMasked() {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, readOnly);
         QFETCH(QString, notice);
         QFETCH(qint64, length);
+        QFETCH(bool, endsMasked);
         Viewer viewer;
         viewer.store("other", jpegPicture());
         if (!bytes.isNull())
@@ -513,10 +519,12 @@ private slots:
         const QString chart = viewer.tree.hostPath("FigFiles\\chart.jpg");
         if (readOnly)
             QFile::setPermissions(chart, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-        const auto before = filesBelow(viewer.tree.root());
+        auto expected = filesBelow(viewer.tree.root());
+        if (endsMasked)
+            expected[chart].replace(0, 4, "aaaa");
 
         viewer.show("chart");
-        QCOMPARE(filesBelow(viewer.tree.root()), before);
+        QCOMPARE(filesBelow(viewer.tree.root()), expected);
         QCOMPARE(viewer.window.notice(), notice);
         QVERIFY(viewer.window.isVisible());
         QVERIFY(viewer.messages.shown.isEmpty());

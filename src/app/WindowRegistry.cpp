@@ -234,8 +234,13 @@ void WindowRegistry::showFigure(FigureList list, int field) {
         restackFloatingWindows();
     else
         figure.raise();
-    if (field >= 0)
-        figure.showFigure(list, field);
+    if (field < 0)
+        return;
+    figure.showFigure(list, field);
+    // A figure window that was hidden comes up above everything once shown; a pending
+    // confirmation still ends on top of it.
+    if (list == FigureList::Exam && finishConfirm_ && finishConfirm_->isVisible())
+        finishConfirm_->raise();
 }
 
 } // namespace examtrainer

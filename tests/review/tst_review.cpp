@@ -644,6 +644,18 @@ private slots:
         QVERIFY(!confirmation.isVisible());
         QCOMPARE(review.pictures.decoded.size(), std::size_t(1));
 
+        // With the confirmation showing, a first pick still leaves it on top of the figure.
+        review.windows->figureWindow()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        review.windows->showFinishConfirmation(QStringLiteral("Are you sure?"));
+        RaiseRecorder everyWindow;
+        everyWindow.watchEveryWindow();
+        review.windows->showFigure(FigureList::Exam, 0);
+        QVERIFY(review.windows->figureWindow()->isVisible());
+        QCOMPARE(everyWindow.raised.filter("Form4").size(), 2);
+        QCOMPARE(everyWindow.raised.last(), QString("Dialog1"));
+        confirmation.hide();
+
         // Closed by the candidate, the figure window is gone until the next pick.
         review.windows->figureWindow()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

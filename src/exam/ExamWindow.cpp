@@ -670,8 +670,13 @@ void ExamWindow::mousePressEvent(QMouseEvent* event) {
 }
 
 bool ExamWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress)
+    if (event->type() == QEvent::MouseButtonPress) {
         host_.restackFloatingWindows();
+        // The time bar takes no clicks of its own: left to travel on, the press would reach the
+        // window behind it and restack a second time.
+        if (watched == progress_)
+            return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 

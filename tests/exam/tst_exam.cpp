@@ -380,15 +380,37 @@ private slots:
         QVERIFY(!window.flashTimer().isActive());
     }
 
+    // Every part of the window that has no work of its own brings the floating windows back in
+    // front when clicked, and does nothing else.
+    void clicksOnTheWindowRestack_data() {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("the window itself") << "Form1";
+        for (const char* name :
+             {"Label1",       "Label2",       "Label3",       "Label4",       "Label5",
+              "Label6",       "Label7",       "Label8",       "Label9",       "Label10",
+              "Label11",      "Label12",      "Label13",      "Label14",      "Label15",
+              "Text1",        "Text2",        "Text4",        "Text5",        "Text6",
+              "Picture1",     "Picture2",     "Picture3",     "Picture4",     "Picture5",
+              "Picture6",     "Picture7",     "Picture8",     "RichTextBox1", "RichTextBox2",
+              "RichTextBox3", "RichTextBox4", "RichTextBox5", "ProgressBar1"})
+            QTest::newRow(name) << name;
+    }
     void clicksOnTheWindowRestack() {
+        QFETCH(QString, control);
         Exam exam(plain(1));
         const int before = exam.host.restacks;
-        exam.click("Label3");
-        exam.click("Label11");
-        QTest::mouseClick(exam.find<QTextEdit>("RichTextBox1")->viewport(), Qt::LeftButton);
-        QTest::mouseClick(exam.window.get(), Qt::LeftButton, {}, QPoint(2, 300));
-        QCOMPARE(exam.host.restacks, before + 4);
+        if (control == "Form1") {
+            QTest::mouseClick(exam.window.get(), Qt::LeftButton, {}, QPoint(2, 300));
+        } else if (auto* text = exam.window->findChild<QTextEdit*>(control)) {
+            QTest::mouseClick(text->viewport(), Qt::LeftButton);
+        } else {
+            QWidget* widget = exam.find(control);
+            QVERIFY(widget);
+            QTest::mouseClick(widget, Qt::LeftButton);
+        }
+        QCOMPARE(exam.host.restacks, before + 1);
         QVERIFY(exam.messages.shown.isEmpty());
+        QCOMPARE(exam.state->examStarted, int16_t(0));
     }
 };
 

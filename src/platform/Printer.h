@@ -8,8 +8,9 @@ namespace examtrainer {
 // are in twips from the top-left corner of the printable area; font sizes in points.
 //
 // The first operation after the end of a document (or the first of all) starts a new document.
-// An operation that fails throws PrinterError and abandons the document in progress: nothing of
-// it is sent, and the next operation starts afresh.
+// An operation that fails throws PrinterError and abandons the document in progress, and the next
+// operation starts afresh. Starting the document is where a printer fails in practice (no
+// default printer), before anything is drawn; a PDF target is left as it was on any failure.
 class Printer {
 public:
     virtual ~Printer() = default;

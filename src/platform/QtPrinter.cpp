@@ -63,7 +63,9 @@ public:
         return painter_.begin(device_);
     }
 
-    // Drops everything: nothing reaches the printer and the target file stays as it was.
+    // Drops what it can: the target file stays as it was, and a printer job is aborted. Qt's
+    // CUPS engine cannot abort a job it has begun and hands on what was drawn; the report fails
+    // before drawing (no default printer) or not at all.
     void abandon() {
         if (printer_ && painter_.isActive())
             printer_->abort();

@@ -314,7 +314,14 @@ private slots:
                                        << refs + "Area.txt" << false << "cut at a comma";
         QTest::newRow("figure list gap")
             << refs + "FigArray.txt" << QByteArray(",fig,,,,,,,,,\r\n") << refs + "FigArray.txt"
-            << true << "Field 1 is empty while a later field names a figure";
+            << false
+            << "Field 1 is empty while a later field names a figure: the list shows no Fig.1, and "
+               "every figure keeps the number of its own field.";
+        QTest::newRow("figure list gaps")
+            << refs + "AnsFigArray.txt" << QByteArray(",fig,,fig,fig\r\n")
+            << refs + "AnsFigArray.txt" << false
+            << "Fields 1 and 3 are empty while a later field names a figure: the list shows no "
+               "Fig.1 or Fig.3,";
         QTest::newRow("twelve figures")
             << refs + "AnsFigArray.txt" << QByteArray("fig,,,,,,,,,,,fig\r\n")
             << refs + "AnsFigArray.txt" << false
@@ -366,6 +373,115 @@ private slots:
         });
         QVERIFY2(found, qPrintable(describe(report)));
         QCOMPARE(report.exitStatus(), 1);
+    }
+
+    // A figure file the figure window refuses is reported as refused, once: the trainer never
+    // decodes it, never writes it, and neither does the check.
+    void aFigureTheTrainerRefusesIsReportedOnce_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("message");
+        const QString foreign = "The file starts with neither the mask \"aaaa\" nor the JPEG "
+                                "start FF D8 FF E0, so the figure window says it cannot be shown;";
+        const QString readOnly = "The file is marked read-only (its owner has no write "
+                                 "permission), so the figure window says it cannot be shown";
+        QTest::newRow("foreign start") << QByteArray("GIF89a not a picture") << false << foreign;
+        QTest::newRow("a good picture behind a foreign start")
+            << "XXXX" + jpeg().mid(4) << false << foreign;
+        QTest::newRow("too short") << QByteArray("aa") << false
+                                   << "The file is shorter than the four bytes of the mask, so "
+                                      "the figure window says it cannot be shown.";
+        QTest::newRow("empty") << QByteArray("") << false << "shorter than the four bytes";
+        QTest::newRow("read-only") << QByteArray("aaaa not a picture") << true << readOnly;
+        QTest::newRow("read-only and not masked") << jpeg() << true << readOnly;
+        QTest::newRow("too large")
+            << "aaaa" + jpeg().mid(4) + QByteArray(32 * 1024 * 1024, '\0') << false
+            << "The file is larger than any data file may be (32 MiB). The figure window says it "
+               "cannot be shown.";
+    }
+    void aFigureTheTrainerRefusesIsReportedOnce() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, readOnly);
+        QFETCH(QString, message);
+        CleanTree tree;
+        const QString figure = "FigFiles/fig.jpg";
+        tree.put(figure, bytes);
+        const QString host = tree.root() + "/" + figure;
+        if (readOnly)
+            QVERIFY(QFile::setPermissions(host, QFile::ReadOwner | QFile::ReadGroup));
+        const QFile::Permissions permissions = QFile(host).permissions();
+        const auto before = hashes(tree.root());
+        CheckOptions options;
+        options.drawings = 10;
+        const CheckReport report = checkTree(tree.root(), options);
+        std::vector<Finding> onFigure;
+        for (const Finding& f : report.findings()) {
+            if (f.file == figure)
+                onFigure.push_back(f);
+        }
+        QVERIFY2(onFigure.size() == 1, qPrintable(describe(report)));
+        QCOMPARE(onFigure[0].severity, Severity::Error);
+        QVERIFY2(onFigure[0].message.contains(message), qPrintable(onFigure[0].message));
+        QVERIFY(hashes(tree.root()) == before);
+        QCOMPARE(QFile(host).permissions(), permissions);
+    }
+
+    // Data fields may hold line ends, escapes and megabytes; every finding stays one short line
+    // of the text report, and the JSON document stays valid.
+    void everyFindingIsOneLine_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message");
+        const QByteArray big(1024 * 1024, 'x');
+        QTest::newRow("a link field")
+            << kLinks << linksWith("19,B,\"1\r\n" + big + "\",0\r\n") << kLinks
+            << "Field 3 of record 19, \"1\\r\\nxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+               "...\", is not a whole number from -32768 to 32767. The trainer shows";
+        QTest::newRow("a pass mark with a terminal escape")
+            << kSettings << "T1,20,20,60,4,\"75\n\x1b[2J\x81\x7f" + big + "\"\r\n"
+            << kSettings << "The pass mark \"75\\n\\x1b[2J\\x81\\x7fxxxxxxx";
+        QTest::newRow("a drawing ending")
+            << "QuestionSet/B/Points/Points9.txt"
+            << "\"2\r\n" + big + "\"\r\n"
+            << kLinks
+            << "drawings fail with \"A Test-set has not been prepared for this test!\": The "
+               "points text \"2\\r\\nxxx";
+        QTest::newRow("where reading stops") << "History/Disabled.txt"
+                                             << "18,B\r\n\"@\r\n" + big + "\",B\r\n"
+                                             << "History/Disabled.txt"
+                                             << "Field 1 of record 2, \"\\x00\\r\\nxxx";
+    }
+    void everyFindingIsOneLine() {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        CleanTree tree;
+        tree.put(path, bytes.replace('@', '\0'));
+        CheckOptions options;
+        options.drawings = 10;
+        const CheckReport report = checkTree(tree.root(), options);
+        const std::vector<Finding> findings = report.findings();
+        QVERIFY2(std::any_of(findings.begin(), findings.end(),
+                             [&](const Finding& f) {
+                                 return f.file == file && f.message.contains(message);
+                             }),
+                 qPrintable(describe(report)));
+
+        const QStringList lines = report.lines().split('\n');
+        QCOMPARE(lines.size(), qsizetype(findings.size()) + 1);
+        QVERIFY(lines.last().isEmpty());
+        for (const QString& line : lines) {
+            QVERIFY2(line.size() < 400, qPrintable(line.left(400)));
+            QVERIFY2(std::none_of(line.begin(), line.end(),
+                                  [](QChar c) { return c.category() == QChar::Other_Control; }),
+                     qPrintable(line));
+        }
+        QJsonParseError error;
+        const QJsonDocument json = QJsonDocument::fromJson(report.json(), &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(json["findings"].toArray().size(), qsizetype(findings.size()));
     }
 
     // What the trainer reads without harm must not be reported.

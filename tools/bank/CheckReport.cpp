@@ -58,7 +58,68 @@ QString counted(int n, const char* one, const char* many) {
     return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
 }
 
+bool breaksTheLine(QChar c) {
+    switch (c.category()) {
+    case QChar::Other_Control:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// An escaped data text cut to at most 60 characters, so that a long name or field leaves room
+// for the sentence around it.
+QString shortened(QString shown) {
+    constexpr qsizetype kLongest = 60;
+    if (shown.size() <= kLongest)
+        return shown;
+    qsizetype keep = kLongest - 3;
+    if (shown[keep - 1].isHighSurrogate())
+        --keep;
+    return shown.left(keep) + QStringLiteral("...");
+}
+
 } // namespace
+
+QString escapedControls(const QString& text) {
+    if (std::none_of(text.begin(), text.end(), breaksTheLine))
+        return text;
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\r'))
+            shown += QStringLiteral("\\r");
+        else if (c == QLatin1Char('\n'))
+            shown += QStringLiteral("\\n");
+        else if (breaksTheLine(c) && c.unicode() < 0x100)
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else if (breaksTheLine(c))
+            shown += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
+QString quotedData(const QString& text) {
+    // Escaping makes a text only longer, so a field of megabytes is escaped no further than its
+    // start: the rest is cut anyway.
+    return QLatin1Char('"') + shortened(escapedControls(text.left(4 * 60))) + QLatin1Char('"');
+}
+
+QString readerSentence(const QString& problem) {
+    // The readers quote one field of the data; the field may hold double quotes itself, so it
+    // runs to the last one.
+    const qsizetype first = problem.indexOf(QLatin1Char('"'));
+    const qsizetype last = problem.lastIndexOf(QLatin1Char('"'));
+    if (first < 0 || last <= first)
+        return escapedControls(problem);
+    return escapedControls(problem.left(first)) +
+           quotedData(problem.mid(first + 1, last - first - 1)) +
+           escapedControls(problem.mid(last + 1));
+}
 
 void CheckReport::add(Severity severity, const QString& file, const QString& message) {
     for (const Finding& f : findings_) {
@@ -84,9 +145,12 @@ int CheckReport::count(Severity severity) const {
 
 QString CheckReport::lines() const {
     QString text;
+    // The sentences quote data already made fit for a line; escaping again is a guard for any
+    // that did not, and changes nothing in the others.
     for (const Finding& f : findings())
-        text += f.file + QStringLiteral(": ") + QLatin1String(severityName(f.severity)) +
-                QStringLiteral(": ") + f.message + QLatin1Char('\n');
+        text += escapedControls(f.file) + QStringLiteral(": ") +
+                QLatin1String(severityName(f.severity)) + QStringLiteral(": ") +
+                escapedControls(f.message) + QLatin1Char('\n');
     return text;
 }
 
@@ -97,7 +161,9 @@ QString CheckReport::summary() const {
         return text;
     text += QStringLiteral("Questions per drawn test (fewest, median, most):\n");
     for (const DrawingSummary& d : drawings) {
-        text += QStringLiteral("  %1 / %2: ").arg(d.category, d.test);
+        text +=
+            QStringLiteral("  %1 / %2: ")
+                .arg(shortened(escapedControls(d.category)), shortened(escapedControls(d.test)));
         if (d.drawings == 0) {
             text += QStringLiteral("not drawn, see the faults above\n");
             continue;

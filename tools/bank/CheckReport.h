@@ -9,6 +9,20 @@ namespace examtrainer::bank {
 
 enum class Severity { Warning, Error };
 
+// A text for one line of the report: line ends and the other control characters written as
+// escapes ("\r", "\n", "\x1b", "\u2028"), so that no data a tree holds can break a finding
+// over lines or hide part of it from a terminal.
+QString escapedControls(const QString& text);
+
+// A text of the data in double quotes, escaped and cut to 60 characters: a field of megabytes
+// is named, not printed.
+QString quotedData(const QString& text);
+
+// A sentence of the trainer's readers (the problem of a DataError) as the report gives it: the
+// datum it quotes, from its first double quote to its last, shortened as quotedData does, and
+// the sentence escaped.
+QString readerSentence(const QString& problem);
+
 // One fault of a data tree: the file it lies in, as a path under the data root with "/"
 // between the names, and a sentence saying what is wrong and what the trainer will do about it.
 struct Finding {
@@ -47,7 +61,7 @@ public:
 
     std::vector<DrawingSummary> drawings;
 
-    // One line per finding: "path: error: sentence".
+    // One line per finding, "path: error: sentence", whatever the path and sentence hold.
     QString lines() const;
     // The counts, and per test set the sizes of the drawn tests.
     QString summary() const;

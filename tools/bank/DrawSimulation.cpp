@@ -44,7 +44,9 @@ DrawingSummary simulateDrawings(const std::string& category, const std::string& 
             ++summary.endings[QStringLiteral("end the program with \"%1\"")
                                   .arg(QString::fromLatin1(shortage.what()))];
         } catch (const DataError& error) {
-            QString problem = fromAnsi(error.problem());
+            // The problem may quote a field of the data as it stands: the ending is a line of the
+            // report.
+            QString problem = readerSentence(fromAnsi(error.problem()));
             if (!problem.endsWith(QLatin1Char('.')))
                 problem += QLatin1Char('.');
             ++summary.endings[QStringLiteral("fail with \"A Test-set has not been prepared for "

@@ -1,8 +1,8 @@
 #include "FigureFiles.h"
 
-#include "platform/DataRoot.h"
 #include "platform/Errors.h"
 #include "platform/FieldReader.h"
+#include "review/FigureStore.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -34,10 +34,6 @@ FigureListFields readFigureListFields(const std::string& dataPath) {
     return list;
 }
 
-std::string figureFilePath(const std::string& name) {
-    return std::string(kDataRoot) + "FigFiles\\" + name + ".jpg";
-}
-
 namespace {
 
 // The decoder tells of damage through Qt's message log; the check reports it with the figure
@@ -50,11 +46,11 @@ void keepDecoderMessage(QtMsgType, const QMessageLogContext&, const QString& mes
 } // namespace
 
 FigureDecoding decodeFigure(const std::string& storedBytes) {
-    if (storedBytes.size() < kFigureStart.size())
-        return {false, "The file is too short to hold a picture."};
-    QByteArray bytes = QByteArray::fromStdString(storedBytes);
-    bytes.replace(0, static_cast<qsizetype>(kFigureStart.size()),
-                  QByteArray::fromStdString(kFigureStart));
+    const std::optional<std::string> picture = unmaskedFigure(storedBytes);
+    if (!picture)
+        return {false, "The file is not one of the figure store: it is too short, or starts with "
+                       "neither the mask nor the JPEG start."};
+    QByteArray bytes = QByteArray::fromStdString(*picture);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "jpeg");

@@ -20,16 +20,10 @@ struct FigureListFields {
 // Reads the list file at dataPath (which must exist) through the trainer's field reader.
 FigureListFields readFigureListFields(const std::string& dataPath);
 
-// The data path of the figure name in the store.
-std::string figureFilePath(const std::string& name);
-
-// The masked form of the first four bytes of every figure at rest, and the real bytes the
-// viewer writes over them just before showing it.
-inline const std::string kFigureMask = "aaaa";
-inline const std::string kFigureStart = "\xFF\xD8\xFF\xE0";
-
-// How the figure, unmasked in memory, fares in the viewer's decoder. The bytes are those of the
-// file at rest; the file itself is never touched.
+// How the figure, unmasked in memory as the trainer unmasks it, fares in the viewer's decoder.
+// The bytes are those of the file at rest; the file itself is never touched. A file the trainer
+// will not unmask (too short, or starting with neither the mask nor the JPEG start) is not
+// decoded at all: the viewer never shows it.
 struct FigureDecoding {
     bool shows = false;
     // What the decoder said about the picture, shown or not; empty when it had nothing to say.

@@ -14,7 +14,9 @@
 #include "platform/DataRoot.h"
 #include "platform/Errors.h"
 #include "platform/FieldReader.h"
+#include "platform/FileStart.h"
 #include "platform/NumberText.h"
+#include "review/FigureStore.h"
 #include "state/ExamState.h"
 #include "textstore/TextCipher.h"
 
@@ -32,6 +34,9 @@ namespace examtrainer::bank {
 namespace {
 
 const QString kNotPrepared = QStringLiteral("\"A Test-set has not been prepared for this test!\"");
+// The names of a tree are far shorter than this; a longer one the data asks for is shown by its
+// start.
+constexpr qsizetype kLongestShownName = 120;
 const QString kNoReference = QStringLiteral("\"There is no refference for this question.\"");
 
 // Data texts are Windows-1252 bytes; the report is for people.
@@ -39,23 +44,9 @@ QString q(const std::string& ansi) {
     return fromAnsi(ansi);
 }
 
-// A data text in quotes, with line ends and other control characters made visible and a long
-// text shortened, so that every finding stays one line.
+// A data text in quotes, made fit for one line of the report.
 QString inQuotes(const std::string& ansi) {
-    QString shown;
-    for (const QChar c : fromAnsi(ansi)) {
-        if (c == QLatin1Char('\r'))
-            shown += QStringLiteral("\\r");
-        else if (c == QLatin1Char('\n'))
-            shown += QStringLiteral("\\n");
-        else if (c.unicode() < 0x20)
-            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-        else
-            shown += c;
-    }
-    if (shown.size() > 60)
-        shown = shown.left(57) + QStringLiteral("...");
-    return QLatin1Char('"') + shown + QLatin1Char('"');
+    return quotedData(fromAnsi(ansi));
 }
 
 // A message of another library as a sentence of the report: Qt's decoder messages start with
@@ -67,8 +58,12 @@ QString sentence(const std::string& text) {
     return s;
 }
 
+// The readers' sentences quote the field at fault as it stands, line ends and megabytes alike.
+QString problemOf(const std::string& problem) {
+    return readerSentence(q(problem));
+}
 QString problemOf(const DataError& error) {
-    return q(error.problem());
+    return problemOf(error.problem());
 }
 
 QString counted(std::size_t n, const char* one, const char* many) {
@@ -140,8 +135,15 @@ private:
         if (host && host->startsWith(root_ + QLatin1Char('/'))) {
             path = host->mid(root_.size() + 1);
         } else {
-            path = q(dataPath.substr(std::string(kDataRoot).size()));
-            path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+            // The asked names come from the data, where a damaged list may hold a name of
+            // megabytes.
+            QStringList names =
+                q(dataPath.substr(std::string(kDataRoot).size())).split(QLatin1Char('\\'));
+            for (QString& name : names) {
+                if (name.size() > kLongestShownName)
+                    name = name.left(kLongestShownName - 3) + QStringLiteral("...");
+            }
+            path = names.join(QLatin1Char('/'));
         }
         if (!dataPath.empty() && dataPath.back() == '\\' && !path.endsWith(QLatin1Char('/')))
             path += QLatin1Char('/');
@@ -671,22 +673,10 @@ private:
         const QString file = where(path);
         const FigureListFields list = readFigureListFields(path);
         if (!list.stoppedBy.empty())
-            report_.warning(file, q(list.stoppedBy) +
+            report_.warning(file, problemOf(list.stoppedBy) +
                                       QStringLiteral(" The list ends there, after %1.")
                                           .arg(counted(list.fields.size(), "field", "fields")));
-        for (std::size_t k = 0; k < list.fields.size(); ++k) {
-            if (!list.fields[k].empty())
-                continue;
-            const auto later =
-                std::find_if(list.fields.begin() + static_cast<long>(k), list.fields.end(),
-                             [](const std::string& f) { return !f.empty(); });
-            if (later != list.fields.end())
-                report_.error(file, QStringLiteral("Field %1 is empty while a later field names "
-                                                   "a figure: the entries after the gap open the "
-                                                   "wrong pictures.")
-                                        .arg(k + 1));
-            break;
-        }
+        checkFigureListGaps(list.fields, file);
         if (list.namesPastEleventh > 0)
             report_.warning(file, QStringLiteral("The list names %1 after its eleventh field, "
                                                  "which no list ever shows.")
@@ -698,8 +688,44 @@ private:
         }
     }
 
+    // The trainer labels each entry by its own field, so an empty field before a filled one only
+    // leaves its label out of the list; the files are written with the filled fields first, and
+    // an author who leaves a gap most likely meant another order.
+    void checkFigureListGaps(const std::vector<std::string>& fields, const QString& file) {
+        const auto lastFilled = std::find_if(fields.rbegin(), fields.rend(),
+                                             [](const std::string& f) { return !f.empty(); });
+        QStringList gaps;
+        QStringList labels;
+        for (auto k = fields.begin(); k != lastFilled.base(); ++k) {
+            if (!k->empty())
+                continue;
+            const auto field = k - fields.begin() + 1;
+            gaps << QString::number(field);
+            labels << QStringLiteral("Fig.%1").arg(field);
+        }
+        if (gaps.isEmpty())
+            return;
+        const bool one = gaps.size() == 1;
+        report_.warning(
+            file, QStringLiteral("%1 %2 %3 empty while a later field names a figure: the list "
+                                 "shows no %4, and every figure keeps the number of its own field. "
+                                 "Put the filled fields first.")
+                      .arg(QLatin1String(one ? "Field" : "Fields"), listed(gaps),
+                           QLatin1String(one ? "is" : "are"), listed(labels, "or")));
+    }
+
+    static QString listed(QStringList items, const char* last = "and") {
+        if (items.size() < 2)
+            return items.join(QString());
+        const QString lastItem = items.takeLast();
+        return items.join(QStringLiteral(", ")) + QStringLiteral(" %1 ").arg(QLatin1String(last)) +
+               lastItem;
+    }
+
+    // Follows the figure window step by step: what it refuses to show is reported as refused,
+    // and a picture is decoded only where the window would decode it.
     void checkFigure(const std::string& name, const QString& listFile) {
-        const std::string path = figureFilePath(name);
+        const std::string path = figurePath(name);
         switch (locate(path)) {
         case Presence::OutsideRoot:
             report_.error(listFile, QStringLiteral("The figure %1 leads out of the data root, so "
@@ -717,24 +743,43 @@ private:
         if (!figuresChecked_.insert(name).second)
             return;
         const QString file = where(path);
+        const QString refused = QStringLiteral("the figure window says it cannot be shown");
         std::string bytes;
         try {
-            bytes = readDataFile(path);
+            bytes = readDataFile(path, kFigureFileByteLimit);
         } catch (const DataError& error) {
-            report_.error(file, problemOf(error) + QStringLiteral(" The viewer cannot show it."));
+            report_.error(file, problemOf(error) + QStringLiteral(" The figure window says it "
+                                                                  "cannot be shown."));
             return;
         }
-        const std::string start = bytes.substr(0, kFigureMask.size());
-        if (start == kFigureStart)
+        const FigureFileStart start = figureFileStart(bytes);
+        if (start == FigureFileStart::TooShort) {
+            report_.error(file, QStringLiteral("The file is shorter than the four bytes of the "
+                                               "mask, so %1.")
+                                    .arg(refused));
+            return;
+        }
+        if (start == FigureFileStart::Foreign) {
+            report_.error(file, QStringLiteral("The file starts with neither the mask \"aaaa\" "
+                                               "nor the JPEG start FF D8 FF E0, so %1; the "
+                                               "trainer leaves the file as it is.")
+                                    .arg(refused));
+            return;
+        }
+        // The figure window refuses a file marked read-only before it decodes anything, so nothing
+        // else such a file holds ever reaches a candidate.
+        if (!dataFileWritable(path)) {
+            report_.error(file, QStringLiteral("The file is marked read-only (its owner has no "
+                                               "write permission), so %1: no candidate sees this "
+                                               "figure.")
+                                    .arg(refused));
+            return;
+        }
+        if (start == FigureFileStart::Unmasked)
             report_.warning(file, QStringLiteral("The file is not masked: it starts with the "
-                                                 "picture's own bytes, which the viewer "
+                                                 "picture's own bytes, which the trainer "
                                                  "overwrites with \"aaaa\" the first time it "
                                                  "shows it."));
-        else if (start != kFigureMask)
-            report_.error(file, QStringLiteral("The file is not masked, and its first four bytes "
-                                               "are not those of the store's pictures either: "
-                                               "the viewer overwrites them for good the first "
-                                               "time it shows it."));
         const FigureDecoding decoding = decodeFigure(bytes);
         if (!decoding.shows)
             report_.error(file, QStringLiteral("Unmasked, the file is not a JPEG picture the "
@@ -830,7 +875,7 @@ private:
             return;
         const QString file = where(path);
         if (!reading.stoppedBy.empty())
-            report_.warning(file, q(reading.stoppedBy) +
+            report_.warning(file, problemOf(reading.stoppedBy) +
                                       QStringLiteral(" Reading stops there, and the records "
                                                      "after it disable nothing."));
         std::size_t consulted = reading.records;

@@ -8,6 +8,7 @@
 #include "platform/DataRoot.h"
 #include "platform/Errors.h"
 #include "platform/FieldReader.h"
+#include "review/FigureStore.h"
 #include "textstore/TextCipher.h"
 
 #include <QDir>
@@ -196,7 +197,8 @@ std::map<std::string, std::string> readFigures(const QString& hostRoot) {
     for (const QString& name : store.entryList(QDir::Files)) {
         if (!name.endsWith(QStringLiteral(".jpg"), Qt::CaseInsensitive))
             continue;
-        std::string bytes = readDataFile(root() + "FigFiles\\" + *ansi(name, store.path()));
+        std::string bytes =
+            readDataFile(root() + "FigFiles\\" + *ansi(name, store.path()), kFigureFileByteLimit);
         if (bytes.size() >= 4)
             bytes.replace(0, 4, "\xFF\xD8\xFF\xE0");
         figures[*ansi(name.chopped(4), store.path())] = std::move(bytes);

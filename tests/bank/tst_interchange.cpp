@@ -4,12 +4,15 @@
 #include "MoodleXml.h"
 #include "SourceJson.h"
 #include "TreeBuilder.h"
+#include "TreeCheck.h"
 #include "TreeFiles.h"
 #include "app/WindowRegistry.h"
 #include "catalogue/TestSelectionDialog.h"
 #include "exam/ExamWindow.h"
+#include "platform/DataFile.h"
 #include "platform/RandomSource.h"
 #include "results/FinishConfirmDialog.h"
+#include "review/FigureStore.h"
 #include "review/FigureWindow.h"
 #include "support/DataTree.h"
 #include "support/RecordingMessages.h"
@@ -279,7 +282,7 @@ how many degrees is 1 NM off track after 60 NM?</text></questiontext>
 }
 
 // The right answer of "Spelling G" starts with a zero-width space ahead of its blank, as text
-// pasted from a web page can.
+// pasted from a web page can; "Guard" shows a picture of the platform, which GIFT does not carry.
 const QByteArray kGiftFile = R"(// Exported from the course "PPL radio"; UTF-8
 $CATEGORY: $course$/top/Radio/Phonetic alphabet/Low
 
@@ -291,7 +294,7 @@ $CATEGORY: $course$/top/Radio/Phonetic alphabet/Low
 	####The ICAO alphabet\: Alfa, Bravo, Charlie ... Golf.
 }
 
-::Guard::[html]Which frequency is &quot;guard&quot;?<br>Answer in MHz. {
+::Guard::[html]Which frequency is &quot;guard&quot;?<br>Answer in MHz.<img src\="@@PLUGINFILE@@/dial.png"> {
 =121.5 MHz
 ~%-50%123.45 MHz
 ~118.0 MHz
@@ -362,16 +365,21 @@ ANSWER: E
 )";
 
 // A readable source of one category whose test links count questions of bank B, for the
-// trainer or for a replacement to break.
-void linkedSource(const QString& folder, const QString& bank, int count) {
+// trainer or for a replacement to break; with otherBank, a second test "Other" links question 1
+// of that bank.
+void linkedSource(const QString& folder, const QString& bank, int count,
+                  const QString& otherBank = {}) {
     QJsonArray links;
     for (int n = 1; n <= count; ++n)
         links.append(QJsonArray{n, bank, n, 0});
-    const QJsonObject test{{"name", "Mock"},
-                           {"settings", QJsonArray{"T", "0", "0", "100", "1", "75"}},
-                           {"links", links}};
+    const QJsonArray settings{"T", "0", "0", "100", "1", "75"};
+    QJsonArray tests{QJsonObject{{"name", "Mock"}, {"settings", settings}, {"links", links}}};
+    if (!otherBank.isEmpty())
+        tests.append(QJsonObject{{"name", "Other"},
+                                 {"settings", settings},
+                                 {"links", QJsonArray{QJsonArray{1, otherBank, 1, 0}}}});
     const QJsonObject catalogue{
-        {"categories", QJsonArray{QJsonObject{{"name", "Cat"}, {"tests", QJsonArray{test}}}}}};
+        {"categories", QJsonArray{QJsonObject{{"name", "Cat"}, {"tests", tests}}}}};
     writeFile(folder + "/catalogue.json", QJsonDocument(catalogue).toJson());
 }
 
@@ -560,6 +568,8 @@ private slots:
                  "9 is _____ in radiotelephony.', 'answers': ['niner', 'nine', 'nein'], 'key': "
                  "'a', 'area': 'Standard words', 'comments': ''}]")
             << QStringList{":4: question 1 \"Spelling G\": left out: the feedback of its answers",
+                           ":12: question 2 \"Guard\": left out: its text shows the picture at "
+                           "\"@@PLUGINFILE@@/dial.png\", which a GIFT file does not hold",
                            ":29: question 5 \"Wilco\": skipped: it is a true/false question",
                            ":31: question 6 \"Spell\": skipped: it is a short-answer question",
                            ":33: question 7 \"Match\": skipped: it is a matching question",
@@ -675,6 +685,125 @@ private slots:
         const QJsonArray questions = questionsOf(source + "/banks/Two.json");
         for (const QJsonValue& q : questions)
             QCOMPARE(q.toObject().value("figures").toArray(), QJsonArray{"chart-2"});
+    }
+
+    // The trainer shows no figure file past the size of any data file: only the question that
+    // shows such a picture is skipped.
+    void aPictureTooLargeToShowSkipsOnlyItsQuestion_data() {
+        QTest::addColumn<qsizetype>("size");
+        QTest::addColumn<int>("imported");
+        QTest::newRow("at the limit") << qsizetype(kFigureFileByteLimit) << 2;
+        QTest::newRow("past the limit") << qsizetype(kFigureFileByteLimit) + 1 << 1;
+    }
+    void aPictureTooLargeToShowSkipsOnlyItsQuestion() {
+        QFETCH(qsizetype, size);
+        QFETCH(int, imported);
+        // A JPEG padded past its end to the size wanted; decoders stop at its end.
+        QByteArray big = QByteArray::fromStdString(jpegPicture());
+        big += QByteArray(size - big.size(), '\0');
+        QByteArray file = generatedFile("moodle", 1);
+        file.replace("</quiz>",
+                     "<question type=\"multichoice\"><name><text>Big</text></name><questiontext "
+                     "format=\"html\"><text><![CDATA[Which? <img src=\"@@PLUGINFILE@@/big.jpg\">]]>"
+                     "</text><file name=\"big.jpg\" path=\"/\" encoding=\"base64\">" +
+                         big.toBase64() +
+                         "</file></questiontext><answer fraction=\"100\"><text>a</text></answer>"
+                         "<answer fraction=\"0\"><text>b</text></answer><answer "
+                         "fraction=\"0\"><text>c</text></answer><tags><tag><text>Low</text></tag>"
+                         "</tags></question></quiz>");
+        QTemporaryDir work;
+        writeFile(work.filePath("big.xml"), file);
+        ImportRequest request;
+        request.file = work.filePath("big.xml");
+        request.source = work.filePath("source");
+        request.bank = "Big";
+        const ImportOutcome outcome = importBank(request);
+        QVERIFY2(outcome.written, qPrintable(outcome.lines.join('\n')));
+        QCOMPARE(outcome.imported, imported);
+        QCOMPARE(outcome.skipped, 2 - imported);
+        const QStringList skipped = outcome.lines.filter(
+            "question 2 \"Big\": skipped: its picture \"big.jpg\" would make a figure file of "
+            "33554433 bytes, larger than the 32 MiB the trainer shows");
+        QCOMPARE(skipped.size(), 2 - imported);
+        QCOMPARE(QFileInfo::exists(request.source + "/figures/big.jpg"), imported == 2);
+    }
+
+    void giftPicturesAreLeftOutWithALine_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("leftOut");
+        const QString dial = "its text shows the picture at \"@@PLUGINFILE@@/dial.png\", which "
+                             "a GIFT file does not hold";
+        QTest::newRow("a file of the platform")
+            << QByteArray("[html]Which? <img src\\=\"@@PLUGINFILE@@/dial.png\"> {=a ~b ~c}\n")
+            << QStringList{dial};
+        QTest::newRow("one picture shown twice")
+            << QByteArray("[html]<img src\\=\"@@PLUGINFILE@@/dial.png\"> or <img "
+                          "src\\=\"@@PLUGINFILE@@/dial.png\">? {=a ~b ~c}\n")
+            << QStringList{dial};
+        QTest::newRow("in the background and an answer")
+            << QByteArray("[html]Which? {=a <img src\\=\"@@PLUGINFILE@@/dial.png\"> ~b ~c "
+                          "####See <img src\\=\"data\\:image/png;base64,iVBORw0K\">}\n")
+            << QStringList{"its text shows a picture written into the text, which the tool does "
+                           "not take from GIFT",
+                           dial};
+        QTest::newRow("markup in a plain text is text")
+            << QByteArray("Which <img src\\=\"dial.png\">? {=a ~b ~c}\n") << QStringList{};
+    }
+    void giftPicturesAreLeftOutWithALine() {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, leftOut);
+        const ForeignBank bank = readGift(file, "pictures.gift");
+        QCOMPARE(bank.questions.size(), std::size_t(1));
+        QCOMPARE(bank.questions.front().leftOut, leftOut);
+    }
+
+    void aPictureShownTwiceIsOneFigure_data() {
+        QTest::addColumn<QByteArray>("texts");
+        QTest::addColumn<QByteArray>("rightAnswer");
+        QTest::addColumn<int>("figures");
+        QTest::addColumn<int>("answerFigures");
+        const QByteArray x = "<file name=\"x.png\" path=\"/\" encoding=\"base64\">X</file>";
+        const QByteArray showX = "<img src=\"@@PLUGINFILE@@/x.png\">";
+        QTest::newRow("twice in the question text")
+            << "<questiontext format=\"html\"><text><![CDATA[" + showX + " and " + showX +
+                   "]]></text>" + x + "</questiontext>"
+            << QByteArray("<text>a</text>") << 1 << 0;
+        QTest::newRow("written into the text twice")
+            << QByteArray("<questiontext format=\"html\"><text><![CDATA[<img src=\"data:image/"
+                          "png;base64,X\"> and <img src=\"data:image/png;base64,X\">]]></text>"
+                          "</questiontext>")
+            << QByteArray("<text>a</text>") << 1 << 0;
+        QTest::newRow("in the feedback and an answer")
+            << "<questiontext format=\"html\"><text>Which?</text></questiontext><generalfeedback "
+               "format=\"html\"><text><![CDATA[" +
+                   showX + "]]></text>" + x + "</generalfeedback>"
+            << "<text><![CDATA[a " + showX + "]]></text>" + x << 0 << 1;
+        QTest::newRow("two pictures")
+            << "<questiontext format=\"html\"><text><![CDATA[" + showX +
+                   " and <img src=\"@@PLUGINFILE@@/y.png\">]]></text>" + x +
+                   "<file name=\"y.png\" path=\"/\" encoding=\"base64\">Y</file></questiontext>"
+            << QByteArray("<text>a</text>") << 2 << 0;
+    }
+    void aPictureShownTwiceIsOneFigure() {
+        QFETCH(QByteArray, texts);
+        QFETCH(QByteArray, rightAnswer);
+        QFETCH(int, figures);
+        QFETCH(int, answerFigures);
+        const QByteArray xml = "<quiz><question type=\"multichoice\">" + texts +
+                               "<answer fraction=\"100\">" + rightAnswer +
+                               "</answer><answer fraction=\"0\"><text>b</text></answer><answer "
+                               "fraction=\"0\"><text>c</text></answer></question></quiz>";
+        const ForeignBank bank = readMoodleXml(
+            QByteArray(xml)
+                .replace(">X<", ">" + pngPicture().toBase64() + "<")
+                .replace(",X\"", "," + pngPicture().toBase64() + "\"")
+                .replace(">Y<", ">" + QByteArray::fromStdString(jpegPicture()).toBase64() + "<"),
+            "twice.xml");
+        QCOMPARE(bank.questions.size(), std::size_t(1));
+        const ForeignQuestion& q = bank.questions.front();
+        QCOMPARE(int(q.figures.size()), figures);
+        QCOMPARE(int(q.answerFigures.size()), answerFigures);
+        QCOMPARE(q.leftOut, QStringList());
     }
 
     // Round trips.
@@ -878,7 +1007,7 @@ private slots:
     void anExistingBankIsReplacedOnlyWhenAsked() {
         QTemporaryDir work;
         const QString source = work.filePath("source");
-        linkedSource(source, "Met", 3);
+        linkedSource(source, "Met", 0);
         writeFile(source + "/notes.txt", "the school's own notes");
         writeFile(work.filePath("three.xml"), generatedFile("moodle", 3));
         writeFile(work.filePath("four.gift"), generatedFile("gift", 4));
@@ -892,6 +1021,9 @@ private slots:
         };
         QCOMPARE(import("moodle", "three.xml", "Met", false).exitCode, 0);
         QVERIFY(QFileInfo::exists(source + "/figures/chart.jpg"));
+        // Linked once the bank is there: three one-point questions are too few for the test's
+        // points, so the test set fails before and after every replacement alike.
+        linkedSource(source, "Met", 3);
         const auto first = folderContents(source);
 
         for (const char* name : {"Met", "met"}) {
@@ -924,6 +1056,59 @@ private slots:
         }
         QCOMPARE(now.size(), first.size() - 1);
         QCOMPARE(QDir(work.path()).entryList({"source*"}, QDir::AllEntries), QStringList{"source"});
+    }
+
+    // Links prepared before the bank are checked with it: the import is written only when the
+    // test sets that link the bank's name can run, and the faults of other test sets refuse
+    // nothing.
+    void anImportIsCheckedWithTheTestSetsThatLinkItsBank_data() {
+        QTest::addColumn<int>("links");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<QString>("otherBank");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("fewer questions than links")
+            << 3 << 2 << QString()
+            << "check: TestSets/Cat/MockSet/QuestionLink.txt: error: Record 3 links question 3 "
+               "of bank \"Met\", which does not exist.";
+        QTest::newRow("too few points for the test")
+            << 3 << 3 << QString()
+            << "check: TestSets/Cat/MockSet/TestData.txt: error: The Low target comes to 30 "
+               "points, more than the 3 Low points linked";
+        QTest::newRow("links the file fills") << 40 << 40 << QString() << "imported 40 questions";
+        QTest::newRow("a fault of another test set")
+            << 40 << 40 << "Gone"
+            << "check: the source had 2 errors and 0 warnings before the import, which it leaves "
+               "as they were (examtrainer-bank check on the built tree lists them)";
+    }
+    void anImportIsCheckedWithTheTestSetsThatLinkItsBank() {
+        QFETCH(int, links);
+        QFETCH(int, questions);
+        QFETCH(QString, otherBank);
+        QFETCH(QString, line);
+        QTemporaryDir work;
+        const QString source = work.filePath("source");
+        linkedSource(source, "Met", links, otherBank);
+        writeFile(work.filePath("met.gift"), generatedFile("gift", questions));
+        const auto before = folderContents(source);
+        const Run run =
+            tool({"import", "gift", work.filePath("met.gift"), source, "--bank", "Met"});
+        QVERIFY2(run.out.contains(line), qPrintable(run.out + run.err));
+        const bool written = links == questions && questions == 40;
+        QCOMPARE(run.exitCode, written ? 0 : 1);
+        if (!written) {
+            QVERIFY(
+                run.out.contains("the import would leave the errors above; nothing is written"));
+            QVERIFY(folderContents(source) == before);
+            return;
+        }
+        // The built source passes the check, but for the other test set's own faults.
+        const QString tree = work.filePath("tree");
+        writeTreeFiles(buildTreeFiles(readSource(source)), tree);
+        CheckOptions options;
+        options.drawings = 20;
+        for (const Finding& f : checkTree(tree, options).findings())
+            QVERIFY2(!otherBank.isEmpty() && f.file.startsWith("TestSets/Cat/OtherSet/"),
+                     qPrintable(f.file + ": " + f.message));
     }
 
     void theCommandLine_data() {

@@ -9,6 +9,8 @@
 #include "TreeCheck.h"
 #include "TreeFiles.h"
 #include "platform/AnsiText.h"
+#include "platform/DataFile.h"
+#include "review/FigureStore.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -97,6 +99,18 @@ QImage onWhite(const QImage& picture) {
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
+// The trainer shows no figure file larger than the figure cap, and the check would refuse the
+// whole import for it: only the question that shows the picture is left behind.
+void refuseOversized(const ForeignPicture& picture, const QByteArray& stored) {
+    if (static_cast<std::size_t>(stored.size()) <= kFigureFileByteLimit)
+        return;
+    throw Skip{QStringLiteral("its picture \"%1\" would make a figure file of %2 bytes, larger "
+                              "than the %3 MiB the trainer shows")
+                   .arg(picture.fileName)
+                   .arg(stored.size())
+                   .arg(kFigureFileByteLimit / (1024 * 1024))};
+}
+
 // The picture as the figure store keeps it: a JPEG that starts FF D8 FF E0. A JPEG keeps its
 // own bytes; one that starts with another segment (Exif) gets the JFIF segment put in front of
 // it, which changes no pixel. Any other picture is converted.
@@ -105,6 +119,7 @@ std::string storablePicture(const ForeignPicture& picture) {
     if (bytes.startsWith(kJpegStart)) {
         if (static_cast<unsigned char>(bytes[3]) != 0xE0)
             bytes = bytes.left(2) + kJfifSegment + bytes.mid(2);
+        refuseOversized(picture, bytes);
         const FigureDecoding decoding = decodeFigure(bytes.toStdString());
         if (!decoding.shows)
             throw Skip{QStringLiteral("its picture \"%1\" is a JPEG that cannot be read (%2)")
@@ -123,6 +138,7 @@ std::string storablePicture(const ForeignPicture& picture) {
     if (!image.save(&buffer, "JPEG", 90) || !jpeg.startsWith(kJpegStart + '\xE0'))
         throw Skip{
             QStringLiteral("its picture \"%1\" cannot be converted to JPEG").arg(picture.fileName)};
+    refuseOversized(picture, jpeg);
     return jpeg.toStdString();
 }
 
@@ -359,6 +375,10 @@ QStringList findingLines(const std::vector<Finding>& findings) {
     return lines;
 }
 
+QString countedFindings(std::size_t n, const char* one, const char* many) {
+    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+}
+
 QString builtTree(const DataSource& source, const QString& folder, const char* what) {
     try {
         writeTreeFiles(buildTreeFiles(source), folder);
@@ -489,30 +509,43 @@ ImportOutcome importBank(const ImportRequest& request) {
         numbers.push_back(q.number);
     after.banks.push_back(bank);
 
-    // What the trainer would meet: the new bank as though a test set linked it and, when a
-    // bank is replaced, whatever the replacement changes for the test sets that link it.
+    // What the trainer would meet: the new bank as though a test set linked it, and whatever the
+    // import changes for the whole source: test sets that link the bank's name already, links
+    // prepared before the bank, the disabled list, and with --replace the bank that was there.
+    // A fault the source had before the import is its author's to mend and refuses nothing; it
+    // is only counted, so that a source that does not pass check says why.
     QTemporaryDir work;
     if (!work.isValid())
         throw BankError("no temporary folder can be made to check the import in");
     const QString afterTree = builtTree(after, work.filePath(QStringLiteral("after")),
                                         "the source with the imported bank");
     std::vector<Finding> findings = checkQuestions(afterTree, *bankName, numbers).findings();
-    if (replacing) {
-        const QString beforeTree =
-            builtTree(before, work.filePath(QStringLiteral("before")), "the source");
-        CheckOptions options;
-        options.drawings = 50;
-        const std::vector<Finding> old = checkTree(beforeTree, options).findings();
-        for (const Finding& finding : checkTree(afterTree, options).findings()) {
-            const auto in = [&](const std::vector<Finding>& list) {
-                return std::any_of(list.begin(), list.end(),
-                                   [&](const Finding& f) { return sameFinding(f, finding); });
-            };
-            if (!in(old) && !in(findings))
-                findings.push_back(finding);
-        }
+    const QString beforeTree =
+        builtTree(before, work.filePath(QStringLiteral("before")), "the source");
+    CheckOptions options;
+    options.drawings = 50;
+    const std::vector<Finding> old = checkTree(beforeTree, options).findings();
+    std::size_t oldErrors = 0;
+    std::size_t oldWarnings = 0;
+    for (const Finding& finding : checkTree(afterTree, options).findings()) {
+        const auto in = [&](const std::vector<Finding>& list) {
+            return std::any_of(list.begin(), list.end(),
+                               [&](const Finding& f) { return sameFinding(f, finding); });
+        };
+        if (in(findings))
+            continue;
+        if (in(old))
+            ++(finding.severity == Severity::Error ? oldErrors : oldWarnings);
+        else
+            findings.push_back(finding);
     }
     outcome.lines << findingLines(findings);
+    if (oldErrors + oldWarnings > 0)
+        outcome.lines << QStringLiteral("check: the source had %1 and %2 before the import, which "
+                                        "it leaves as they were (examtrainer-bank check on the "
+                                        "built tree lists them)")
+                             .arg(countedFindings(oldErrors, "error", "errors"),
+                                  countedFindings(oldWarnings, "warning", "warnings"));
     const bool errors = std::any_of(findings.begin(), findings.end(),
                                     [](const Finding& f) { return f.severity == Severity::Error; });
     if (errors) {

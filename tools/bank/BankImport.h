@@ -41,10 +41,12 @@ public:
 
 // Adds the questions of an interchange file to a readable source folder as one bank, numbered
 // in file order from 1, its figures converted to JPEG in the source's figures. A question the
-// bank cannot hold is skipped with a line saying why. The result is built and the new bank
-// checked as though a test set linked it (and with --replace, every test set checked again);
-// anything the check finds is listed, and with an error nothing is written. Otherwise the
-// source folder is written beside and swapped in, its other files kept byte for byte.
+// bank cannot hold (a picture larger than a figure file may be among the reasons) is skipped
+// with a line saying why. The result is built, the new bank checked as though a test set linked
+// it, and the whole source checked again beside the source as it was: what the import adds to
+// the check's findings is listed, and with an error nothing is written. Findings the source had
+// before are counted in one line and refuse nothing. Otherwise the source folder is written
+// beside and swapped in, its other files kept byte for byte.
 //
 // Throws BankError, naming the file and place, for a file that cannot be read as its format, a
 // source that cannot be read, or a bank that already exists without replace; nothing is written

@@ -74,8 +74,9 @@ QString raw(const GiftText& text) {
     return s;
 }
 
-// The text a part of a question stands for, in the question's own format.
-QString textOf(const GiftText& text, bool html) {
+// The text a part of a question stands for, in the question's own format; the pictures an HTML
+// text shows are added to pictures, when given.
+QString textOf(const GiftText& text, bool html, QStringList* pictures = nullptr) {
     QString s;
     for (const GiftChar& g : text) {
         if (!g.escaped)
@@ -87,7 +88,35 @@ QString textOf(const GiftText& text, bool html) {
         else
             s += QLatin1Char('\\') + g.c;
     }
-    return html ? plainFromHtml(s).text : tidyPlain(s);
+    if (!html)
+        return tidyPlain(s);
+    PlainText plain = plainFromHtml(s);
+    if (pictures)
+        *pictures << plain.images;
+    return plain.text;
+}
+
+// A GIFT file holds no pictures: an HTML text can only point at one elsewhere (a file of the
+// platform, a web address) or carry it in the text itself, and the import takes neither. The
+// author learns of each one, as of every other part of a question that cannot come along.
+QStringList picturesLeftOut(const QStringList& pictures) {
+    QStringList lines;
+    QStringList seen;
+    for (const QString& src : pictures) {
+        if (seen.contains(src))
+            continue;
+        seen << src;
+        if (src.startsWith(QLatin1String("data:"), Qt::CaseInsensitive))
+            lines << QStringLiteral("its text shows a picture written into the text, which the "
+                                    "tool does not take from GIFT");
+        else if (src.trimmed().isEmpty())
+            lines << QStringLiteral("its text shows a picture without a source");
+        else
+            lines << QStringLiteral("its text shows the picture at \"%1\", which a GIFT file "
+                                    "does not hold")
+                         .arg(src.size() > 200 ? src.left(197) + QStringLiteral("...") : src);
+    }
+    return lines;
 }
 
 struct Skip {
@@ -205,7 +234,8 @@ private:
             shown.insert(shown.end(), 5, GiftChar{QLatin1Char('_'), false, 0});
             shown.insert(shown.end(), after.begin(), after.end());
         }
-        q.text = textOf(shown, html);
+        QStringList pictures;
+        q.text = textOf(shown, html, &pictures);
         if (answerBlocks > 1)
             throw Skip{QStringLiteral("it has more than one set of answers in braces (is the "
                                       "blank line before the next question missing?)")};
@@ -213,7 +243,7 @@ private:
         GiftText answers = trimmed(slice(text, open + 1, close));
         const qsizetype general = find(answers, "####");
         if (general >= 0) {
-            q.background = textOf(slice(answers, general + 4), html);
+            q.background = textOf(slice(answers, general + 4), html, &pictures);
             answers = trimmed(slice(answers, 0, general));
         }
         if (answers.empty())
@@ -257,11 +287,13 @@ private:
                 answerFeedback = answerFeedback || !trimmed(slice(body, feedback + 1)).empty();
                 body = slice(body, 0, feedback);
             }
-            q.answers.push_back({textOf(trimmed(body), html), weight.value_or(right ? 100 : 0)});
+            q.answers.push_back(
+                {textOf(trimmed(body), html, &pictures), weight.value_or(right ? 100 : 0)});
             start = next;
         }
         if (answerFeedback)
             q.leftOut << QStringLiteral("the feedback of its answers has no place in a bank");
+        q.leftOut << picturesLeftOut(pictures);
         if (const std::optional<QString> problem = choiceProblem(q.answers))
             throw Skip{*problem};
         q.level = category_.level;

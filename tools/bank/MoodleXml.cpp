@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <algorithm>
 #include <set>
 
 namespace examtrainer::bank {
@@ -103,12 +104,22 @@ public:
             picture(src, files, pictures);
         for (EmbeddedFile& file : files) {
             if (!file.shown)
-                pictures.push_back({file.name, file.bytes});
+                add(pictures, {file.name, file.bytes});
         }
         return plain.text;
     }
 
 private:
+    // A picture shown twice, in one text or in two texts of the same figure list, is one figure:
+    // the list names it once, as its first showing does.
+    static void add(std::vector<ForeignPicture>& pictures, ForeignPicture picture) {
+        const bool known =
+            std::any_of(pictures.begin(), pictures.end(),
+                        [&](const ForeignPicture& p) { return p.bytes == picture.bytes; });
+        if (!known)
+            pictures.push_back(std::move(picture));
+    }
+
     std::vector<EmbeddedFile> embeddedFiles(const Node& element) {
         std::vector<EmbeddedFile> files;
         for (const Node& node : element.children) {
@@ -148,7 +159,7 @@ private:
             for (EmbeddedFile& file : files) {
                 if (file.path + file.name == wanted) {
                     file.shown = true;
-                    pictures.push_back({file.name, file.bytes});
+                    add(pictures, {file.name, file.bytes});
                     return;
                 }
             }
@@ -165,7 +176,7 @@ private:
                     src.mid(comma + 1).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
                 if (decoded) {
                     const QString type = header.section(QLatin1Char(';'), 0, 0).section('/', 1);
-                    pictures.push_back({QStringLiteral("picture.") + type, *decoded});
+                    add(pictures, {QStringLiteral("picture.") + type, *decoded});
                     return;
                 }
             }

@@ -24,8 +24,8 @@ PlainText plainFromHtml(const QString& html, bool lineBreaksKept = false);
 QString htmlFromPlain(const QString& text);
 
 // Plain text from a format that has no markup: line ends made "\n", every other kind of blank (a
-// tab too) a plain blank, control characters and invisible marks dropped, blanks at line ends and blank
-// lines at either end dropped, as plainFromHtml does.
+// tab too) a plain blank, control characters and invisible marks dropped, blanks at line ends and
+// blank lines at either end dropped, as plainFromHtml does.
 QString tidyPlain(const QString& text);
 
 } // namespace examtrainer::bank

@@ -1,7 +1,7 @@
 // Start-up and peak memory, measured on whole processes: the trainer's start (process start to
-// the start screen painted and idle) and a whole exam, each against a bare Qt program showing
-// one empty window. The probes run in turn, round after round, so that both meet the same load;
-// the figures are medians over the rounds.
+// the start screen painted and idle) and a whole exam (also with the review of one question), each
+// against a bare Qt program showing one empty window. The probes run in turn, round after round, so
+// that both meet the same load; the figures are medians over the rounds.
 //
 //   bench_process ROUNDS BARE_PROBE TRAINER_PROBE TEST_NAME
 
@@ -94,15 +94,20 @@ int main(int argc, char* argv[]) {
     std::signal(SIGALRM, onAlarm);
     const int rounds = std::atoi(argv[1]);
     const std::vector<std::string> bare = {argv[2]};
+    const std::vector<std::string> bareText = {argv[2], "--text"};
     const std::vector<std::string> start = {argv[3]};
     const std::vector<std::string> exam = {argv[3], "--exam", argv[4]};
+    const std::vector<std::string> review = {argv[3], "--exam", argv[4], "--review"};
 
-    std::vector<double> bareCpu, bareWall, bareRss, startCpu, startWall, startRss, examRss;
+    std::vector<double> bareCpu, bareWall, bareRss, startCpu, startWall, startRss, examRss,
+        reviewRss, textCpu, textRss;
     for (int r = 0; r < rounds; ++r) {
         // Alternate which probe goes first, so that neither always follows the other.
         const std::vector<const std::vector<std::string>*> order =
-            r % 2 ? std::vector<const std::vector<std::string>*>{&start, &bare, &exam}
-                  : std::vector<const std::vector<std::string>*>{&bare, &exam, &start};
+            r % 2 ? std::vector<const std::vector<std::string>*>{&start, &review, &bareText, &bare,
+                                                                 &exam}
+                  : std::vector<const std::vector<std::string>*>{&bare, &exam, &bareText, &start,
+                                                                 &review};
         for (const auto* command : order) {
             const ProcessRun run = runProbe(*command);
             if (!run.ok) {
@@ -117,8 +122,13 @@ int main(int argc, char* argv[]) {
                 startCpu.push_back(run.readyCpuMs);
                 startWall.push_back(run.readyWallMs);
                 startRss.push_back(run.peakRssMiB);
-            } else {
+            } else if (command == &bareText) {
+                textCpu.push_back(run.readyCpuMs);
+                textRss.push_back(run.peakRssMiB);
+            } else if (command == &exam) {
                 examRss.push_back(run.peakRssMiB);
+            } else {
+                reviewRss.push_back(run.peakRssMiB);
             }
         }
     }
@@ -133,9 +143,18 @@ int main(int argc, char* argv[]) {
     std::printf("%-58s %15.2fx   %7.1f MiB %7.1f MiB   <= 1.5x\n",
                 "peak resident memory through a whole exam", median(examRss) / median(bareRss),
                 median(examRss), median(bareRss));
+    std::printf("%-58s %15.2fx   %7.1f MiB %7.1f MiB\n",
+                "  (the same, with the review of one question)",
+                median(reviewRss) / median(bareRss), median(reviewRss), median(bareRss));
     std::printf("%-58s %15.2fx   %7.1f MiB %7.1f MiB\n", "  (peak resident memory at start-up)",
                 median(startRss) / median(bareRss), median(startRss), median(bareRss));
     std::printf("  start-up wall-clock medians: trainer %.1f ms, bare %.1f ms\n", median(startWall),
                 median(bareWall));
+    // Not a goal: where the floor stands once it draws a text, as every program that shows words
+    // must.
+    std::printf("  against a bare window showing one line of text (%.1f ms, %.1f MiB): start-up "
+                "%.2fx, peak memory %.2fx\n",
+                median(textCpu), median(textRss), median(startCpu) / median(textCpu),
+                median(examRss) / median(textRss));
     return 0;
 }

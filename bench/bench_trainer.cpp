@@ -176,7 +176,7 @@ void clickHandlers(int exams) {
         walk.pickTest(kCategory, testName(kHeadlineTest));
         t.random.restart();
         walk.clickOk();
-        walk.workExam(costs);
+        walk.workExam(costs, true);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }

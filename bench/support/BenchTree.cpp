@@ -97,6 +97,14 @@ void writeBanks(TreeWriter& tree, int questions) {
             tree.write(std::string(kDataRoot) + "Refs\\" + bank + "Ref\\Q" + std::to_string(n) +
                            "\\Area.txt",
                        "\"Area of knowledge " + std::to_string(n % 40) + ", " + bank + "\"\r\n");
+            // And the review of a row reads these.
+            const std::string refs =
+                std::string(kDataRoot) + "Refs\\" + bank + "Ref\\Q" + std::to_string(n) + "\\";
+            std::string comment = "\"Background to question " + std::to_string(n) + ".";
+            comment = padded(comment, 601) + "\"\r\n";
+            tree.write(refs + "Comments.txt", comment);
+            tree.write(refs + "FigArray.txt", "fig" + std::to_string(n % 7) + "\r\n");
+            tree.write(refs + "AnsFigArray.txt", "ans" + std::to_string(n % 5) + "\r\n");
             const auto paths = questionTextPaths(bank, number);
             for (std::size_t i = 0; i < paths.size(); ++i) {
                 textCipher(plain[i], kCipherKey);

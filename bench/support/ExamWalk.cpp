@@ -5,6 +5,7 @@
 #include "exam/ExamWindow.h"
 #include "platform/AnsiText.h"
 #include "results/FinishConfirmDialog.h"
+#include "review/ReferenceWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -102,7 +103,7 @@ ClickCost ExamWalk::clickOk() {
     return cost;
 }
 
-void ExamWalk::workExam(std::map<std::string, std::vector<ClickCost>>& costs) {
+void ExamWalk::workExam(std::map<std::string, std::vector<ClickCost>>& costs, bool review) {
     QWidget* exam = windows_.examWindow();
     costs["Start"].push_back(click(find(exam, "Label16")));
     int questions = 0;
@@ -125,6 +126,13 @@ void ExamWalk::workExam(std::map<std::string, std::vector<ClickCost>>& costs) {
     while (find(results, "Command3")->isVisible())
         costs["Next Page"].push_back(click(find(results, "Command3")));
     costs["First Page"].push_back(click(find(results, "Command4")));
+    if (review) {
+        // A row of the results opens the question's review, with its own window.
+        costs["results row (review)"].push_back(click(find(results, "Text1(0)")));
+        if (!windows_.referenceWindow() || !windows_.referenceWindow()->isVisible())
+            throw std::runtime_error("a results row did not open the review");
+        costs["review Close"].push_back(click(find(windows_.referenceWindow(), "Command1")));
+    }
     costs["End"].push_back(click(find(results, "Command2")));
     if (!windows_.startScreen() || !windows_.startScreen()->isVisible())
         throw std::runtime_error("End did not bring the start screen back");

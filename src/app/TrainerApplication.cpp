@@ -12,9 +12,14 @@ void configureTrainerApplication() {
     QApplication::setApplicationVersion(QStringLiteral(EXAMTRAINER_VERSION));
     // Lets the desktop match the windows to the menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.examtrainer.ExamTrainer"));
+    // The window icon: the sizes a task bar or window switcher draws from the window itself. The
+    // menu and the larger views take the installed icon of the menu entry. Every size given here
+    // is decoded and sent to the window system for each window, so the large ones stay out, and
+    // each is given with its size, which spares reading the file to learn it.
     QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/%1x%1/org.examtrainer.ExamTrainer.png").arg(size));
+    for (const int size : {16, 24, 32, 48, 64})
+        icon.addFile(QStringLiteral(":/icons/%1x%1/org.examtrainer.ExamTrainer.png").arg(size),
+                     QSize(size, size));
     QApplication::setWindowIcon(icon);
     // Controls whose font the design leaves unnamed share the dialog font with the rest, so
     // start-up loads one sans-serif family instead of two.

@@ -34,12 +34,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${EXAMTRAINER_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${EXAMTRAINER_HOMEPAGE}")
-# The Qt libraries come from the programs' own links; what they load or draw with at run time
-# does not show there: the platform plugins (the X11 one) and the JPEG image plugin, which
-# Debian ships in libqt6gui6, and the fonts the windows are laid out in (Arial through the
-# metric-compatible Liberation fonts, Garamond through EB Garamond).
+# The Qt libraries come from the programs' own links. The plugins Qt loads at run time, the X11
+# platform plugin and the JPEG image plugin, ship in libqt6gui6 on Debian, which those links
+# already name. What does not show there is the fonts the windows are laid out in (Arial
+# through the metric-compatible Liberation fonts, Garamond through EB Garamond).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6gui6, fonts-liberation, fonts-ebgaramond")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-ebgaramond")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -933,6 +933,50 @@ private slots:
         }
     }
 
+    // What Moodle XML has no place for is told before anything is written: written, it would
+    // leave the rest of the file unreadable.
+    void whatMoodleCannotCarry_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("reason");
+        const QString lone = QString(QChar(0xD800));
+        QTest::newRow("a letter beyond the basic plane") << "text"
+                                                         << "Fog \U0001F32B"
+                                                         << "";
+        QTest::newRow("half a surrogate pair") << "background"
+                                               << "Fog " + lone
+                                               << "a text holds the character U+D800, which XML "
+                                                  "cannot hold";
+        QTest::newRow("a non-character") << "answer" << QString("a") + QChar(0xFFFF)
+                                         << "a text holds the character U+FFFF, which XML "
+                                            "cannot hold";
+        QTest::newRow("a control character in a picture's name")
+            << "picture" << QString("chart\x01.png")
+            << "a text holds the character U+0001, which XML cannot hold";
+    }
+    void whatMoodleCannotCarry() {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, reason);
+        ForeignQuestion q;
+        q.text = "Q";
+        q.answers = {{"a", 100}, {"b", 0}, {"c", 0}};
+        if (field == "text")
+            q.text = text;
+        else if (field == "background")
+            q.background = text;
+        else if (field == "answer")
+            q.answers[1].text = text;
+        else
+            q.figures.push_back({text, QByteArray::fromStdString(jpegPicture())});
+        QCOMPARE(moodleCannotCarry(q).value_or(QString()), reason);
+        if (reason.isEmpty()) {
+            const ForeignBank again = readMoodleXml(writeMoodleXml({q}), "again.xml");
+            QCOMPARE(again.questions.size(), std::size_t(1));
+            QCOMPARE(again.questions.front().text, q.text);
+        }
+    }
+
     void malformedFilesChangeNothing_data() {
         QTest::addColumn<QString>("format");
         QTest::addColumn<QByteArray>("file");

@@ -392,16 +392,31 @@ void writeTextElement(QXmlStreamWriter& xml, const QString& element, const QStri
 } // namespace
 
 std::optional<QString> moodleCannotCarry(const ForeignQuestion& question) {
-    QStringList texts{question.text, question.title, question.background.value_or(QString()),
-                      question.area.value_or(QString())};
+    QStringList texts{question.text,
+                      question.title,
+                      question.background.value_or(QString()),
+                      question.area.value_or(QString()),
+                      question.level.value_or(QString()),
+                      question.points.value_or(QString())};
     for (const ForeignAnswer& answer : question.answers)
         texts << answer.text;
+    for (const auto* pictures : {&question.figures, &question.answerFigures}) {
+        for (const ForeignPicture& picture : *pictures)
+            texts << picture.fileName;
+    }
+    // XML has no place for the control characters but tab and the line end, for the two
+    // non-characters that end the basic plane, nor for half a surrogate pair on its own; written,
+    // any of them would leave the rest of the file unreadable.
     for (const QString& text : texts) {
-        for (QChar c : text) {
-            if (isXmlControl(c))
-                return QStringLiteral("a text holds the control character U+%1, which XML "
-                                      "cannot hold")
-                    .arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
+            if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                ++i;
+                continue;
+            }
+            if (isXmlControl(c) || c.isSurrogate() || c.unicode() >= 0xFFFE)
+                return QStringLiteral("a text holds the character U+%1, which XML cannot hold")
+                    .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0'));
         }
     }
     return std::nullopt;

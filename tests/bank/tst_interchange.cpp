@@ -374,10 +374,13 @@ void linkedSource(const QString& folder, const QString& bank, int count,
         links.append(QJsonArray{n, bank, n, 0});
     const QJsonArray settings{"T", "0", "0", "100", "1", "75"};
     QJsonArray tests{QJsonObject{{"name", "Mock"}, {"settings", settings}, {"links", links}}};
-    if (!otherBank.isEmpty())
-        tests.append(QJsonObject{{"name", "Other"},
-                                 {"settings", settings},
-                                 {"links", QJsonArray{QJsonArray{1, otherBank, 1, 0}}}});
+    if (!otherBank.isEmpty()) {
+        // Appended, not braced: a QJsonArray braced around a single QJsonArray is that array
+        // itself to some compilers, not a list holding it.
+        QJsonArray otherLinks;
+        otherLinks.append(QJsonArray{1, otherBank, 1, 0});
+        tests.append(QJsonObject{{"name", "Other"}, {"settings", settings}, {"links", otherLinks}});
+    }
     const QJsonObject catalogue{
         {"categories", QJsonArray{QJsonObject{{"name", "Cat"}, {"tests", tests}}}}};
     writeFile(folder + "/catalogue.json", QJsonDocument(catalogue).toJson());

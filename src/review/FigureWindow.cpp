@@ -65,7 +65,9 @@ void FigureWindow::showFigure(FigureList list, int field) {
     // A file past the figure cap is not read at all; saying "missing" of a file the author can
     // see would send them looking in the wrong place.
     if (*length > static_cast<qint64>(kFigureFileByteLimit)) {
-        showNotice(cannotShow(name, "its file is larger than a figure file may be (32 MiB)."));
+        const std::string reason = "its file is larger than a figure file may be (" +
+                                   std::to_string(kFigureFileByteLimit / (1024 * 1024)) + " MiB).";
+        showNotice(cannotShow(name, reason.c_str()));
         return;
     }
     std::string bytes;

@@ -375,10 +375,6 @@ QStringList findingLines(const std::vector<Finding>& findings) {
     return lines;
 }
 
-QString countedFindings(std::size_t n, const char* one, const char* many) {
-    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
-}
-
 QString builtTree(const DataSource& source, const QString& folder, const char* what) {
     try {
         writeTreeFiles(buildTreeFiles(source), folder);
@@ -544,8 +540,8 @@ ImportOutcome importBank(const ImportRequest& request) {
         outcome.lines << QStringLiteral("check: the source had %1 and %2 before the import, which "
                                         "it leaves as they were (examtrainer-bank check on the "
                                         "built tree lists them)")
-                             .arg(countedFindings(oldErrors, "error", "errors"),
-                                  countedFindings(oldWarnings, "warning", "warnings"));
+                             .arg(counted(oldErrors, "error", "errors"),
+                                  counted(oldWarnings, "warning", "warnings"));
     const bool errors = std::any_of(findings.begin(), findings.end(),
                                     [](const Finding& f) { return f.severity == Severity::Error; });
     if (errors) {

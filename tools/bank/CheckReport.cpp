@@ -54,10 +54,6 @@ Spread spreadOf(std::vector<int> sizes) {
     return {sizes.front(), sizes[(sizes.size() - 1) / 2], sizes.back()};
 }
 
-QString counted(int n, const char* one, const char* many) {
-    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
-}
-
 bool breaksTheLine(QChar c) {
     switch (c.category()) {
     case QChar::Other_Control:
@@ -69,19 +65,24 @@ bool breaksTheLine(QChar c) {
     }
 }
 
-// An escaped data text cut to at most 60 characters, so that a long name or field leaves room
-// for the sentence around it.
-QString shortened(QString shown) {
-    constexpr qsizetype kLongest = 60;
-    if (shown.size() <= kLongest)
-        return shown;
-    qsizetype keep = kLongest - 3;
-    if (shown[keep - 1].isHighSurrogate())
-        --keep;
-    return shown.left(keep) + QStringLiteral("...");
-}
+// A quoted data text or a name in the summary is cut to this, so that a long one leaves room for
+// the sentence around it.
+constexpr qsizetype kLongestQuoted = 60;
 
 } // namespace
+
+QString counted(std::size_t n, const char* one, const char* many) {
+    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+}
+
+QString shortened(const QString& text, qsizetype longest) {
+    if (text.size() <= longest)
+        return text;
+    qsizetype keep = longest - 3;
+    if (text[keep - 1].isHighSurrogate())
+        --keep;
+    return text.left(keep) + QStringLiteral("...");
+}
 
 QString escapedControls(const QString& text) {
     if (std::none_of(text.begin(), text.end(), breaksTheLine))
@@ -106,7 +107,9 @@ QString escapedControls(const QString& text) {
 QString quotedData(const QString& text) {
     // Escaping makes a text only longer, so a field of megabytes is escaped no further than its
     // start: the rest is cut anyway.
-    return QLatin1Char('"') + shortened(escapedControls(text.left(4 * 60))) + QLatin1Char('"');
+    return QLatin1Char('"') +
+           shortened(escapedControls(text.left(4 * kLongestQuoted)), kLongestQuoted) +
+           QLatin1Char('"');
 }
 
 QString readerSentence(const QString& problem) {
@@ -155,15 +158,18 @@ QString CheckReport::lines() const {
 }
 
 QString CheckReport::summary() const {
-    QString text = counted(count(Severity::Error), "error", "errors") + QStringLiteral(", ") +
-                   counted(count(Severity::Warning), "warning", "warnings") + QStringLiteral(".\n");
+    QString text =
+        counted(static_cast<std::size_t>(count(Severity::Error)), "error", "errors") +
+        QStringLiteral(", ") +
+        counted(static_cast<std::size_t>(count(Severity::Warning)), "warning", "warnings") +
+        QStringLiteral(".\n");
     if (drawings.empty())
         return text;
     text += QStringLiteral("Questions per drawn test (fewest, median, most):\n");
     for (const DrawingSummary& d : drawings) {
-        text +=
-            QStringLiteral("  %1 / %2: ")
-                .arg(shortened(escapedControls(d.category)), shortened(escapedControls(d.test)));
+        text += QStringLiteral("  %1 / %2: ")
+                    .arg(shortened(escapedControls(d.category), kLongestQuoted),
+                         shortened(escapedControls(d.test), kLongestQuoted));
         if (d.drawings == 0) {
             text += QStringLiteral("not drawn, see the faults above\n");
             continue;

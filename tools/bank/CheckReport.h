@@ -9,6 +9,12 @@ namespace examtrainer::bank {
 
 enum class Severity { Warning, Error };
 
+// "1 error", "3 errors": a count with the word for it.
+QString counted(std::size_t n, const char* one, const char* many);
+
+// A text cut to at most longest characters, its end marked "...", never halving a character.
+QString shortened(const QString& text, qsizetype longest);
+
 // A text for one line of the report: line ends and the other control characters written as
 // escapes ("\r", "\n", "\x1b", "\u2028"), so that no data a tree holds can break a finding
 // over lines or hide part of it from a terminal.

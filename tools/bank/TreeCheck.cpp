@@ -66,10 +66,6 @@ QString problemOf(const DataError& error) {
     return problemOf(error.problem());
 }
 
-QString counted(std::size_t n, const char* one, const char* many) {
-    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
-}
-
 enum class Presence { Present, Missing, OutsideRoot };
 
 // Where the first field of an Area.txt or Comments.txt is cut before the end of its text.
@@ -139,10 +135,8 @@ private:
             // megabytes.
             QStringList names =
                 q(dataPath.substr(std::string(kDataRoot).size())).split(QLatin1Char('\\'));
-            for (QString& name : names) {
-                if (name.size() > kLongestShownName)
-                    name = name.left(kLongestShownName - 3) + QStringLiteral("...");
-            }
+            for (QString& name : names)
+                name = shortened(name, kLongestShownName);
             path = names.join(QLatin1Char('/'));
         }
         if (!dataPath.empty() && dataPath.back() == '\\' && !path.endsWith(QLatin1Char('/')))

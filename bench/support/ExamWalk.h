@@ -25,9 +25,8 @@ struct ClickCost {
 // A whole exam worked through the windows by clicks, as a candidate works it: pick the test on
 // the start screen, OK, Start, answer every question and go to the next, a click on the grid,
 // Previous, Tag / Clear twice, Finish, Get Result, the result pages, when asked the review of
-// the first row and its Close, and End. Every click goes
-// through the real widget (a press and a release), and is timed up to the moment the event
-// queue is empty again, paints included.
+// the first row and its Close, and End. Every click goes through the real widget (a press and
+// a release), and is timed up to the moment the event queue is empty again, paints included.
 class ExamWalk {
 public:
     ExamWalk(WindowRegistry& windows, const ExamState& state);

@@ -49,10 +49,22 @@ bool WindowRegistry::openStartScreen() {
     if (!startScreen_->load())
         return false;
     keepAbove(startScreen_.get(), backdrop_.get());
+    // Where the window manager neither lowers the backdrop nor puts windows on the screen in the
+    // order they are shown (weston's X11 one), the start screen waits for the backdrop.
+    if (windowManagerIgnoresLowering() && !backdrop_->onScreen())
+        return true;
     startScreen_->show();
     startScreen_->raise();
     startScreen_->activateWindow();
     return true;
+}
+
+void WindowRegistry::backdropOnScreen() {
+    if (startScreen_ && !startScreen_->isVisible()) {
+        startScreen_->show();
+        startScreen_->raise();
+        startScreen_->activateWindow();
+    }
 }
 
 Backdrop& WindowRegistry::backdrop() {

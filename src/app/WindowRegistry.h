@@ -47,6 +47,7 @@ public:
     FigureWindow* figureWindow() const;
 
     void bringWindowsAboveBackdrop() override;
+    void backdropOnScreen() override;
     void restackFloatingWindows() override;
     void showTagsPending(const QString& message) override;
     void showTimeWarning() override;

@@ -9,6 +9,8 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 namespace examtrainer {
 
@@ -24,7 +26,7 @@ Backdrop::Backdrop(BackdropHost* host, QWidget* parent)
     refuseMinimising(this);
     refuseWindowManagerClose(this);
     presentAs(this, WindowRole::Backdrop);
-    watchRefusedClicks(this, [this] { goBehind(); });
+    watchRefusedClicks(this, this, [this] { goBehind(); });
 }
 
 void Backdrop::coverScreen() {
@@ -32,12 +34,30 @@ void Backdrop::coverScreen() {
         setGeometry(screenCover(screen->geometry()));
     if (!filledByWindowSystem_)
         filledByWindowSystem_ = fillByWindowSystem(this, bgrColor(kBlue));
+    if (!watchingFirstShowing_) {
+        // A window system may put the screen-sized window on the screen after the smaller
+        // windows shown after it (weston's XWayland does), and so over them.
+        watchingFirstShowing_ = true;
+        winId();
+        windowHandle()->installEventFilter(this);
+    }
     show();
 }
 
 void Backdrop::mousePressEvent(QMouseEvent* event) {
     event->accept();
     goBehind();
+}
+
+bool Backdrop::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        onScreen_ = true;
+        if (host_)
+            QTimer::singleShot(0, this, [this] { host_->backdropOnScreen(); });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Backdrop::goBehind() {

@@ -16,10 +16,15 @@ public:
     // Top-left corner of the screen, the screen's full size, visible.
     void coverScreen();
 
+    // Whether the window system has put it on the screen yet.
+    bool onScreen() const { return onScreen_; }
+
 protected:
     // A click sends the backdrop behind all other windows of the program; so does a click that
     // a waiting message box refuses, which a window manager may have answered by raising it.
     void mousePressEvent(QMouseEvent* event) override;
+    // Its first showing on the screen.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void goBehind();
@@ -27,6 +32,8 @@ private:
     BackdropHost* host_;
     // The screen-sized window is filled by the window system where it can, not painted by us.
     bool filledByWindowSystem_ = false;
+    bool watchingFirstShowing_ = false;
+    bool onScreen_ = false;
 };
 
 } // namespace examtrainer

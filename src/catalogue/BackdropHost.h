@@ -12,6 +12,9 @@ public:
     // of the program on the screen is brought back in front of it, where asking the backdrop to
     // go behind them is not enough.
     virtual void bringWindowsAboveBackdrop() = 0;
+
+    // The window system has put the backdrop on the screen for the first time.
+    virtual void backdropOnScreen() = 0;
 };
 
 } // namespace examtrainer

@@ -15,13 +15,22 @@ namespace examtrainer {
 
 namespace {
 
+// How long a window manager may take to raise the window a click went to.
+constexpr int kAfterWindowManagerMs = 150;
+
 // While a message waits for its OK, every other window refuses clicks. A window manager that
-// raises whatever is clicked all the same (sway does) would leave the message under a window
-// that does nothing: when such a window becomes active, the message is brought back to the front.
+// raises whatever is clicked all the same (sway and weston do) would leave the message under a
+// window that does nothing: when such a window becomes active or is clicked, the message is
+// brought back to the front.
 class MessageKeptInFront : public QObject {
 public:
     explicit MessageKeptInFront(QWidget* message) : message_(message) {
         QCoreApplication::instance()->installEventFilter(this);
+        // Some window managers raise a refused window without making it active (sway's X11 one),
+        // and only once they have taken the click in: the message follows a moment later.
+        watchRefusedClicks(this, nullptr, [message] {
+            QTimer::singleShot(kAfterWindowManagerMs, message, [message] { showInFront(message); });
+        });
     }
 
 protected:
@@ -44,12 +53,21 @@ QtMessageService::QtMessageService() {
     QCoreApplication::instance()->installEventFilter(this);
 }
 
+namespace {
+// A message belongs to a window the candidate works in. Not to a window that takes no focus (the
+// backdrop, which a window manager may still make active): sway does not show a message owned
+// by a window it tiles.
+bool canOwnMessage(const QWidget* window) {
+    return window && window->isWindow() && window->isVisible() &&
+           !qobject_cast<const QMessageBox*>(window) &&
+           !window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
+}
+} // namespace
+
 bool QtMessageService::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::WindowActivate && watched->isWidgetType()) {
-        auto* window = static_cast<QWidget*>(watched);
-        if (window->isWindow() && !qobject_cast<QMessageBox*>(window))
-            lastActive_ = window;
-    }
+    if (event->type() == QEvent::WindowActivate && watched->isWidgetType() &&
+        canOwnMessage(static_cast<QWidget*>(watched)))
+        lastActive_ = static_cast<QWidget*>(watched);
     return false;
 }
 
@@ -57,9 +75,9 @@ void QtMessageService::showMessage(const QString& text) {
     // The message belongs to the window the candidate is working in, so that the window system
     // keeps it above that window; a message of the clock's finds the last one.
     QWidget* owner = QApplication::activeWindow();
-    if (!owner || qobject_cast<QMessageBox*>(owner))
+    if (!canOwnMessage(owner))
         owner = lastActive_.data();
-    if (owner && !owner->isVisible())
+    if (!canOwnMessage(owner))
         owner = nullptr;
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Exam Trainer"), text, QMessageBox::Ok,
                     owner);

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 #include <xcb/xcb.h>
 #endif
@@ -62,6 +63,15 @@ void bringToFront(QWidget* window) {
         return;
     window->raise();
     makeFrontmost(window);
+}
+
+void showInFront(QWidget* window) {
+    if (!window || !window->isVisible())
+        return;
+    window->raise();
+    if (onScreenWindowSystem())
+        showAnew(window);
+    window->activateWindow();
 }
 
 void makeFrontmost(QWidget* window) {
@@ -179,24 +189,57 @@ QByteArray windowManagerName() {
                       xcb_get_property_value_length(name.get()));
 }
 
+// The window a button went down on, from a core event or from the X Input 2 event Qt asks the
+// server for instead where it has the extension.
+std::optional<xcb_window_t> pressedWindow(const void* message) {
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    const uint8_t type = event->response_type & 0x7F;
+    if (type == XCB_BUTTON_PRESS)
+        return static_cast<const xcb_button_press_event_t*>(message)->event;
+    if (type != XCB_GE_GENERIC)
+        return std::nullopt;
+    static const uint8_t input = [] {
+        const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        const char name[] = "XInputExtension";
+        const std::unique_ptr<xcb_query_extension_reply_t, decltype(&std::free)> reply(
+            x11 ? xcb_query_extension_reply(
+                      x11->connection(),
+                      xcb_query_extension(x11->connection(), sizeof name - 1, name), nullptr)
+                : nullptr,
+            &std::free);
+        return reply && reply->present ? reply->major_opcode : uint8_t(0);
+    }();
+    // An X Input 2 device event: its type at byte 8, the window it is reported on at byte 24.
+    const auto* bytes = static_cast<const uint8_t*>(message);
+    constexpr uint16_t kButtonPress = 4;
+    uint16_t inputType = 0;
+    std::memcpy(&inputType, bytes + 8, sizeof inputType);
+    if (!input || bytes[1] != input || inputType != kButtonPress)
+        return std::nullopt;
+    xcb_window_t window = 0;
+    std::memcpy(&window, bytes + 24, sizeof window);
+    return window;
+}
+
 // Sees the X server's button presses before Qt refuses those on windows a modal box blocks.
 class RefusedClicks : public QObject, public QAbstractNativeEventFilter {
 public:
-    RefusedClicks(QWidget* window, std::function<void()> pressed)
-        : QObject(window), window_(window), pressed_(std::move(pressed)) {
+    RefusedClicks(QObject* owner, QWidget* window, std::function<void()> pressed)
+        : QObject(owner), window_(window), pressed_(std::move(pressed)) {
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
     ~RefusedClicks() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (type != "xcb_generic_event_t")
+        const QWidget* modal = QApplication::activeModalWidget();
+        if (type != "xcb_generic_event_t" || !modal)
             return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7F) != XCB_BUTTON_PRESS)
+        const std::optional<xcb_window_t> pressed = pressedWindow(message);
+        if (!pressed)
             return false;
-        const auto* press = static_cast<const xcb_button_press_event_t*>(message);
-        if (window_->internalWinId() && press->event == window_->internalWinId() &&
-            QApplication::activeModalWidget())
+        const bool onWatched =
+            window_ ? window_->internalWinId() == *pressed : modal->internalWinId() != *pressed;
+        if (onWatched)
             QTimer::singleShot(0, this, pressed_);
         return false;
     }
@@ -208,9 +251,9 @@ private:
 
 } // namespace
 
-void watchRefusedClicks(QWidget* window, std::function<void()> pressed) {
+void watchRefusedClicks(QObject* owner, QWidget* window, std::function<void()> pressed) {
     if (onX11())
-        new RefusedClicks(window, std::move(pressed));
+        new RefusedClicks(owner, window, std::move(pressed));
 }
 
 bool windowManagerIgnoresLowering() {
@@ -226,7 +269,7 @@ namespace {
 void describe(QWidget*, WindowRole) {}
 } // namespace
 
-void watchRefusedClicks(QWidget*, std::function<void()>) {}
+void watchRefusedClicks(QObject*, QWidget*, std::function<void()>) {}
 
 bool windowManagerIgnoresLowering() {
     return false;

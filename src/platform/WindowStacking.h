@@ -5,6 +5,7 @@
 #include <functional>
 #include <initializer_list>
 
+class QObject;
 class QWidget;
 
 namespace examtrainer {
@@ -23,9 +24,6 @@ namespace examtrainer {
 // mapped; true when that happened.
 bool keepAbove(QWidget* floating, QWidget* owner);
 
-// The owner keepAbove gave window, or null.
-QWidget* ownerOf(const QWidget* window);
-
 // Brings a window the candidate asked for to the front: raised where the window system takes
 // such a request, and made frontmost.
 void bringToFront(QWidget* window);
@@ -35,6 +33,10 @@ void bringToFront(QWidget* window);
 // every window system (sway ignores raising, native Wayland has none). Not for every click:
 // showing anew takes the focus and lets a compositor place the window again.
 void makeFrontmost(QWidget* window);
+
+// Shows a window anew whether or not it is the active window: the program may still take for
+// active a window that a window manager has buried under one it raised.
+void showInFront(QWidget* window);
 
 // True on an X11 window manager that raises a clicked window whatever the program asks, and
 // lowers none on request.
@@ -48,10 +50,11 @@ bool windowManagerIgnoresLowering();
 // a tiling one tiles it below them. Hidden windows are left hidden.
 void showAnewAbove(std::initializer_list<QWidget*> windows);
 
-// Calls pressed when a mouse button goes down on window while a modal message box refuses the
-// click: a window manager may have raised the window all the same. Seen on X11, where the click
-// reaches the program before Qt refuses it; elsewhere nothing is called.
-void watchRefusedClicks(QWidget* window, std::function<void()> pressed);
+// Calls pressed when a mouse button goes down on window (on any window but the message box, when
+// window is null) while a modal message box refuses the click: a window manager may have raised
+// the clicked window all the same. Seen on X11, where the click reaches the program before Qt
+// refuses it; elsewhere nothing is called. The watch ends with owner.
+void watchRefusedClicks(QObject* owner, QWidget* window, std::function<void()> pressed);
 
 // How a window of the program asks an X11 window manager to treat it, set afresh each time the
 // window is shown (window managers read it when a window is mapped).

@@ -419,10 +419,13 @@ void Desktop::click(QPoint point) const {
     QProcess xdotool;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), QString::fromLocal8Bit(xDisplay_));
+    // The pointer arrives before the button goes down, as a hand's would: a compositor gives
+    // the pointer to the surface under it when it moves there.
     output(xdotool,
-           {"xdotool", "mousemove", QString::number(point.x()), QString::number(point.y()), "click",
-            "1"},
+           {"xdotool", "mousemove", QString::number(point.x()), QString::number(point.y())},
            environment);
+    QProcess button;
+    output(button, {"xdotool", "click", "1"}, environment);
 }
 
 void Desktop::key(const QString& name) const {

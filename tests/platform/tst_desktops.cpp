@@ -170,16 +170,29 @@ class DesktopsTest : public QObject {
     }
     void clickBackdrop() { desktop_->click(QPoint(6, kScreen.height() - 6)); }
 
-    // A pick of the first figure in a figure list (its design place in twips): a click on its
-    // caption opens the list below it, and a click on the first entry, once it is drawn, picks.
-    // False when the list does not open.
-    bool pickFigure(const QString& window, int leftTwips, int topTwips) {
-        const QPoint entry = at(window, leftTwips + 600, topTwips + 390 + 150);
-        const QRgb before = desktop_->screen().pixel(entry);
-        desktop_->click(at(window, leftTwips + 1200, topTwips + 195));
-        if (!QTest::qWaitFor([&] { return desktop_->screen().pixel(entry) != before; }, kWaitMs))
+    // Opens a drop-down list by a click on its arrow, and picks its first entry with the keys,
+    // which the open list takes, once it is drawn over or below the list (its design rectangle
+    // in twips). False when the list does not open.
+    bool pickFirst(const QString& window, QRect listTwips) {
+        const QRect area(at(window, listTwips.left(), listTwips.top()),
+                         QSize(listTwips.width() / 15, listTwips.height() / 15 + 24));
+        const QImage before = desktop_->screen().copy(area);
+        desktop_->click(at(window, listTwips.right() - 150, listTwips.center().y()));
+        const bool opened = QTest::qWaitFor(
+            [&] {
+                const QImage now = desktop_->screen().copy(area);
+                int changed = 0;
+                for (int y = 0; y < now.height(); ++y) {
+                    for (int x = 0; x < now.width(); ++x)
+                        changed += now.pixel(x, y) != before.pixel(x, y);
+                }
+                return changed >= 40;
+            },
+            kWaitMs);
+        if (!opened)
             return false;
-        desktop_->click(entry);
+        desktop_->key(QStringLiteral("Down"));
+        desktop_->key(QStringLiteral("Return"));
         return true;
     }
 
@@ -239,27 +252,41 @@ private slots:
             QVERIFY2(qAbs(start.center().x() - kScreen.width() / 2) <= 2 &&
                          qAbs(start.center().y() - kScreen.height() / 2) <= 2,
                      qPrintable(report()));
-            const QImage screen = desktop_->screen();
-            for (const QPoint corner :
-                 {QPoint(0, 0), QPoint(kScreen.width() - 1, 0), QPoint(0, kScreen.height() - 1),
-                  QPoint(kScreen.width() - 1, kScreen.height() - 1)})
-                QCOMPARE(screen.pixel(corner), kBackdropBlue);
+            const auto cornersBlue = [this] {
+                const QImage screen = desktop_->screen();
+                for (const QPoint corner :
+                     {QPoint(0, 0), QPoint(kScreen.width() - 1, 0), QPoint(0, kScreen.height() - 1),
+                      QPoint(kScreen.width() - 1, kScreen.height() - 1)}) {
+                    if (screen.pixel(corner) != kBackdropBlue)
+                        return false;
+                }
+                return true;
+            };
+            QVERIFY2(QTest::qWaitFor(cornersBlue, kWaitMs), qPrintable(report()));
         }
         // The category by keys, the test by a click; a click on the backdrop leaves the start
         // screen in front of it; OK.
-        clickIn(QStringLiteral("Test Selection"), 840 + 1980, 5040 + 180);
-        desktop_->key(QStringLiteral("Down"));
-        desktop_->key(QStringLiteral("Return"));
+        const QRect firstTest(at(QStringLiteral("Test Selection"), 840, 5520), QSize(120, 16));
+        const QImage noTest = desktop_->screen().copy(firstTest);
+        QVERIFY2(pickFirst(QStringLiteral("Test Selection"), QRect(840, 5040, 3975, 360)),
+                 qPrintable(report()));
+        QVERIFY2(
+            QTest::qWaitFor([&] { return desktop_->screen().copy(firstTest) != noTest; }, kWaitMs),
+            qPrintable(report()));
         clickIn(QStringLiteral("Test Selection"), 840 + 1000, 5520 + 120);
         clickBackdrop();
         QVERIFY2(waitShown(QStringLiteral("Test Selection")), qPrintable(report()));
+        // sway takes the first click into an X11 window after one into the backdrop for the
+        // focus alone: the candidate clicks the picture first, as anyone would click again.
+        clickIn(QStringLiteral("Test Selection"), 2400, 1200);
         clickIn(QStringLiteral("Test Selection"), 3000 + 900, 7920 + 180);
         QVERIFY2(waitShown(QStringLiteral("Form1")), qPrintable(report()));
         QVERIFY(waitGone(titled(QStringLiteral("Test Selection"))));
 
         // Start, and a figure pick: the figure comes up in front of the exam.
         clickIn(QStringLiteral("Form1"), 9360 + 500, 7440 + 250);
-        QVERIFY2(pickFigure(QStringLiteral("Form1"), 9360, 6840), qPrintable(report()));
+        QVERIFY2(pickFirst(QStringLiteral("Form1"), QRect(9360, 6840, 2415, 390)),
+                 qPrintable(report()));
         QVERIFY2(waitShown(QStringLiteral("Figure")), qPrintable(report()));
         QVERIFY2(waitAbove(QStringLiteral("Figure"), QStringLiteral("Form1")),
                  qPrintable(report()));
@@ -272,17 +299,20 @@ private slots:
             QVERIFY2(waitAbove(QStringLiteral("Figure"), QStringLiteral("Form1")),
                      qPrintable(report()));
         // Wherever the click left it, the next pick brings the figure to the front.
-        QVERIFY2(pickFigure(QStringLiteral("Form1"), 9360, 6840), qPrintable(report()));
+        QVERIFY2(pickFirst(QStringLiteral("Form1"), QRect(9360, 6840, 2415, 390)),
+                 qPrintable(report()));
         QVERIFY2(waitAbove(QStringLiteral("Figure"), QStringLiteral("Form1")),
                  qPrintable(report()));
         QVERIFY2(waitShown(QStringLiteral("Figure")), qPrintable(report()));
         clickBackdrop();
         QVERIFY2(waitShown(QStringLiteral("Form1")), qPrintable(report()));
         QVERIFY2(waitShown(QStringLiteral("Figure")), qPrintable(report()));
+        clickIn(QStringLiteral("Form1"), 3000, 6000);
 
         // Finish, Get Result.
         clickIn(QStringLiteral("Form1"), 10440 + 600, 7440 + 180);
         QVERIFY2(waitShown(QStringLiteral("Dialog1")), qPrintable(report()));
+        clickIn(QStringLiteral("Dialog1"), 1800, 300);
         clickIn(QStringLiteral("Dialog1"), 2280 + 600, 2040 + 180);
         QVERIFY2(waitShown(QStringLiteral("Form2")), qPrintable(report()));
 
@@ -296,19 +326,24 @@ private slots:
         QVERIFY2(waitShown(isMessage), qPrintable(report()));
         QVERIFY2(waitShown(QStringLiteral("Form2")), qPrintable(report()));
         {
-            // Its only button, OK, stands at its lower right corner.
+            // Its only button, OK, stands at its lower right corner; a click on its text first
+            // gives sway's XWayland the click it takes for the focus alone.
             const QList<ShownWindow> now = stack();
             const QRect message = now[indexOf(now, isMessage)].rect;
+            desktop_->click(message.topLeft() + QPoint(20, 20));
             desktop_->click(message.bottomRight() - QPoint(40, 17));
         }
         QVERIFY2(waitGone(isMessage), qPrintable(report()));
         QVERIFY2(waitShown(QStringLiteral("Form2")), qPrintable(report()));
 
         // The review of the first row, and a pick in its figure list: the figure comes up in
-        // front of the review.
+        // front of the review. (The results' heading takes the click sway's XWayland keeps for
+        // the focus.)
+        clickIn(QStringLiteral("Form2"), 6000, 400);
         clickIn(QStringLiteral("Form2"), 960 + 2000, 960 + 120);
         QVERIFY2(waitShown(QStringLiteral("References")), qPrintable(report()));
-        QVERIFY2(pickFigure(QStringLiteral("References"), 3720, 2520), qPrintable(report()));
+        QVERIFY2(pickFirst(QStringLiteral("References"), QRect(3720, 2520, 3135, 390)),
+                 qPrintable(report()));
         QVERIFY2(waitAbove(QStringLiteral("Figure"), QStringLiteral("References")),
                  qPrintable(report()));
         QVERIFY2(waitShown(QStringLiteral("Figure")), qPrintable(report()));

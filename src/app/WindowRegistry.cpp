@@ -14,6 +14,7 @@
 #include "review/ReviewTexts.h"
 
 #include <QLabel>
+#include <utility>
 
 namespace examtrainer {
 
@@ -51,8 +52,10 @@ bool WindowRegistry::openStartScreen() {
     keepAbove(startScreen_.get(), backdrop_.get());
     // Where the window manager neither lowers the backdrop nor puts windows on the screen in the
     // order they are shown (weston's X11 one), the start screen waits for the backdrop.
-    if (windowManagerIgnoresLowering() && !backdrop_->onScreen())
+    if (windowManagerIgnoresLowering() && !backdrop_->onScreen()) {
+        startScreenWaits_ = true;
         return true;
+    }
     startScreen_->show();
     startScreen_->raise();
     startScreen_->activateWindow();
@@ -60,7 +63,7 @@ bool WindowRegistry::openStartScreen() {
 }
 
 void WindowRegistry::backdropOnScreen() {
-    if (startScreen_ && !startScreen_->isVisible()) {
+    if (std::exchange(startScreenWaits_, false) && startScreen_) {
         startScreen_->show();
         startScreen_->raise();
         startScreen_->activateWindow();

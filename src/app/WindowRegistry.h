@@ -87,6 +87,8 @@ private:
     std::unique_ptr<FinishConfirmDialog> finishConfirm_;
     std::unique_ptr<ReferenceWindow> referenceWindow_;
     std::unique_ptr<FigureWindow> figureWindow_;
+    // The loaded start screen waits for the backdrop to be on the screen.
+    bool startScreenWaits_ = false;
 };
 
 } // namespace examtrainer

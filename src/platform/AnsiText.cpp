@@ -1,5 +1,6 @@
 #include "AnsiText.h"
 
+#include <QList>
 #include <array>
 #include <cerrno>
 #include <iconv.h>
@@ -114,6 +115,22 @@ std::optional<std::string> toAnsi(const QString& text, CodePage page) {
         bytes.push_back(found->second);
     }
     return bytes;
+}
+
+std::optional<char32_t> firstUnstorable(const QString& text, CodePage page) {
+    for (const char32_t c : text.toUcs4()) {
+        if (!toAnsi(QString::fromUcs4(&c, 1), page))
+            return c;
+    }
+    return std::nullopt;
+}
+
+QString characterName(char32_t c) {
+    const QString code = QStringLiteral("U+%1").arg(
+        QString::number(static_cast<uint>(c), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+    if (!QChar::isPrint(c))
+        return code;
+    return QStringLiteral("\"%1\" (%2)").arg(QString::fromUcs4(&c, 1), code);
 }
 
 std::optional<std::string> toAnsi(const QString& text) {

@@ -31,6 +31,11 @@ QString displayedText(const std::string& bytes, std::size_t limit = kDisplayedTe
 std::optional<std::string> toAnsi(const QString& text, CodePage page);
 // toAnsi in the code page of the tree under the data root.
 std::optional<std::string> toAnsi(const QString& text);
+// The first character of text that the code page has no byte for; nothing when it has them all.
+std::optional<char32_t> firstUnstorable(const QString& text, CodePage page);
+
+// A character as a message names it: "ő" (U+0151), or U+0085 alone for one that shows nothing.
+QString characterName(char32_t c);
 
 // Appends the UTF-8 form of fromAnsi(bytes, page) to out, without going through QString: host
 // file names are UTF-8.

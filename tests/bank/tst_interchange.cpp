@@ -661,7 +661,7 @@ private slots:
 
         // The built tree masks them all, and the check finds nothing wrong with the new bank.
         const QString tree = work.filePath("tree");
-        writeTreeFiles(buildTreeFiles(readSource(request.source)), tree);
+        writeTree(readSource(request.source), tree);
         QCOMPARE(readFile(tree + "/FigFiles/fog chart.jpg"), "aaaa" + chart.mid(4));
         const Run check = tool({"check", tree});
         QCOMPARE(check.out, QString());
@@ -672,7 +672,7 @@ private slots:
         const QString source = work.filePath("source");
         writeFolder(
             {{"catalogue.json", "{\"categories\": []}"}, {"figures/chart.jpg", jpegPicture(8, 8)}},
-            source, {});
+            source, {}, CodePage::Western);
         // Two questions show the same new picture, under the name an older, different
         // picture of the source has.
         QByteArray file = generatedFile("moodle", 2);
@@ -1150,7 +1150,7 @@ private slots:
         }
         // The built source passes the check, but for the other test set's own faults.
         const QString tree = work.filePath("tree");
-        writeTreeFiles(buildTreeFiles(readSource(source)), tree);
+        writeTree(readSource(source), tree);
         CheckOptions options;
         options.drawings = 20;
         for (const Finding& f : checkTree(tree, options).findings())
@@ -1244,7 +1244,7 @@ private slots:
         // Linked into a test set and built, as an author would.
         linkedSource(request.source, "Imported", 40);
         const QString tree = work.filePath("tree");
-        writeTreeFiles(buildTreeFiles(readSource(request.source)), tree);
+        writeTree(readSource(request.source), tree);
         testing::DataTree restoresTheDataRoot;
         qputenv("EXAMTRAINER_DATA_ROOT", tree.toLocal8Bit());
 

@@ -466,6 +466,10 @@ private slots:
             << "ab";
         QTest::newRow("a less-than that is no tag") << "3 < 5 and 2<3"
                                                     << "3 < 5 and 2<3";
+        QTest::newRow("what the page never shows")
+            << "a<span style=\"display: none;\">x<span>y</span>z</span>b<math hidden><mi>c</mi>"
+               "</math><img style=\"DISPLAY:NONE\" src=\"d.png\">e"
+            << "abe";
         QTest::newRow("list items") << "<ul><li>one</li><li>two</li></ul>"
                                     << "one\ntwo";
         QTest::newRow("quoted attribute with >") << "<img alt=\"a > b\" src=\"x.png\">c"
@@ -580,7 +584,8 @@ private slots:
                            ":37: question 9 \"Explain\": skipped: it is an essay question",
                            ":39: question 10 \"An introduction with no answers.\": skipped: it "
                            "has no answers in braces",
-                           ":41: question 11 \"Two\": skipped: 2 answers give marks",
+                           ":41: question 11 \"Two\": skipped: it lets the candidate choose more "
+                           "than one answer",
                            ":43: question 12 \"Five\": skipped: it has 5 answers",
                            "imported 4 questions",
                            "; skipped 8"};
@@ -749,8 +754,12 @@ private slots:
             << QStringList{"its text shows a picture written into the text, which the tool does "
                            "not take from GIFT",
                            dial};
-        QTest::newRow("markup in a plain text is text")
-            << QByteArray("Which <img src\\=\"dial.png\">? {=a ~b ~c}\n") << QStringList{};
+        QTest::newRow("markup in a text marked plain is text")
+            << QByteArray("[plain]Which <img src\\=\"dial.png\">? {=a ~b ~c}\n") << QStringList{};
+        QTest::newRow("a text that names no format is Moodle's own, markup and all")
+            << QByteArray("Which <img src\\=\"dial.png\">? {=a ~b ~c}\n")
+            << QStringList{"its text shows the picture at \"dial.png\", which a GIFT file does "
+                           "not hold"};
     }
     void giftPicturesAreLeftOutWithALine() {
         QFETCH(QByteArray, file);
@@ -811,23 +820,25 @@ private slots:
 
     // Round trips.
 
+    // Aiken holds every text on one line: the lines of a text come back joined with a blank.
     void roundTripsKeepEveryFieldTheFormatCarries_data() {
         QTest::addColumn<QString>("format");
         QTest::addColumn<QStringList>("carried");
-        QTest::addColumn<int>("skipped");
+        QTest::addColumn<bool>("lineBreaks");
         QTest::newRow("moodle") << "moodle" << QStringList{"level",    "points",  "question",
                                                            "answers",  "key",     "area",
                                                            "comments", "figures", "answerFigures"}
-                                << 0;
+                                << true;
         QTest::newRow("gift") << "gift" << QStringList{"level", "question", "answers",
                                                        "key",   "area",     "comments"}
-                              << 0;
-        QTest::newRow("aiken") << "aiken" << QStringList{"question", "answers", "key"} << 1;
+                              << true;
+        QTest::newRow("aiken") << "aiken" << QStringList{"question", "answers", "key"} << false;
     }
     void roundTripsKeepEveryFieldTheFormatCarries() {
         QFETCH(QString, format);
         QFETCH(QStringList, carried);
-        QFETCH(int, skipped);
+        QFETCH(bool, lineBreaks);
+        const int skipped = 0;
         QTemporaryDir work;
         const QString source = work.filePath("source");
         writeFile(source + "/catalogue.json", "{\"categories\": []}");
@@ -870,8 +881,15 @@ private slots:
         const QJsonArray after = questionsOf(copy + "/banks/Met.json");
         QCOMPARE(after.size(), before.size() - skipped);
         for (qsizetype i = 0; i < after.size(); ++i) {
-            const QJsonObject a = before[i].toObject();
+            QJsonObject a = before[i].toObject();
             const QJsonObject b = after[i].toObject();
+            if (!lineBreaks) {
+                a["question"] = a.value("question").toString().replace("\r\n", " ");
+                QJsonArray answers = a.value("answers").toArray();
+                for (qsizetype k = 0; k < answers.size(); ++k)
+                    answers[k] = answers[k].toString().replace("\r\n", " ");
+                a["answers"] = answers;
+            }
             QCOMPARE(b.value("number"), a.value("number"));
             for (const QString& field : carried)
                 QVERIFY2(

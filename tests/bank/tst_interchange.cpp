@@ -1,3 +1,4 @@
+#include "AikenFormat.h"
 #include "BankImport.h"
 #include "GiftFormat.h"
 #include "HtmlText.h"
@@ -636,6 +637,76 @@ private slots:
                      QJsonDocument(expected[i].toObject()).toJson(QJsonDocument::Compact));
     }
 
+    // Question files that other people wrote for other tools, each imported as its format's
+    // documentation reads it, and each cut short inside its last question; what each must give
+    // is written beside them in expected.json.
+    void everyRealFileImportsAsItsFormatSays_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QJsonObject>("expected");
+        const QDir folder(EXAMTRAINER_REAL_FILES);
+        const QJsonObject all =
+            QJsonDocument::fromJson(readFile(folder.filePath("expected.json"))).object();
+        for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
+            if (name != "SOURCES.md" && name != "expected.json")
+                QTest::newRow(qPrintable(name)) << name << all.value(name).toObject();
+        }
+    }
+    void everyRealFileImportsAsItsFormatSays() {
+        QFETCH(QString, name);
+        QFETCH(QJsonObject, expected);
+        QVERIFY2(!expected.isEmpty(), "expected.json says nothing of this file");
+        const QString format = expected.value("format").toString();
+        const QString file = QDir(EXAMTRAINER_REAL_FILES).filePath(name);
+        QTemporaryDir work;
+        const QString source = work.filePath("source");
+        const QStringList options{"--bank", "B", "--level", "Low"};
+        const Run run = tool(QStringList{"import", format, file, source} + options);
+        if (expected.contains("refused")) {
+            QCOMPARE(run.exitCode, 1);
+            QVERIFY2(run.err.contains(file + expected.value("refused").toString()),
+                     qPrintable(run.err));
+            QVERIFY(!QFileInfo::exists(source));
+        } else {
+            const QJsonArray questions = expected.value("questions").toArray();
+            QVERIFY2(run.exitCode == (questions.isEmpty() ? 1 : 0), qPrintable(run.out + run.err));
+            QCOMPARE(run.err, QString());
+            QStringList lines;
+            for (const QString& line : run.out.split('\n', Qt::SkipEmptyParts)) {
+                if (line.contains(": skipped: ") || line.contains(": left out: "))
+                    lines << line;
+            }
+            const QJsonArray expectedLines = expected.value("lines").toArray();
+            QCOMPARE(lines.size(), expectedLines.size());
+            for (qsizetype i = 0; i < lines.size(); ++i)
+                QVERIFY2(lines[i].startsWith(file + expectedLines[i].toString()),
+                         qPrintable(lines[i]));
+            if (questions.isEmpty()) {
+                QVERIFY(
+                    run.out.contains(file + ": no question can be imported; nothing is written"));
+                QVERIFY(!QFileInfo::exists(source));
+            } else {
+                QCOMPARE(questionsOf(source + "/banks/B.json"), questions);
+                QStringList figures;
+                for (const QJsonValue& figure : expected.value("figures").toArray())
+                    figures << figure.toString();
+                QCOMPARE(QDir(source + "/figures").entryList(QDir::Files, QDir::Name), figures);
+            }
+        }
+
+        if (!expected.contains("cutBefore"))
+            return;
+        QByteArray bytes = readFile(file);
+        bytes.truncate(bytes.lastIndexOf(expected.value("cutBefore").toString().toUtf8()));
+        const QString cut = work.filePath(name);
+        writeFile(cut, bytes);
+        const QString cutSource = work.filePath("cut");
+        const Run refused = tool(QStringList{"import", format, cut, cutSource} + options);
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.err.contains(cut + expected.value("cutRefused").toString()),
+                 qPrintable(refused.err));
+        QVERIFY(!QFileInfo::exists(cutSource));
+    }
+
     void picturesAreStoredAsTheFigureStoreNeedsThem() {
         QTemporaryDir work;
         writeFile(work.filePath("met.xml"), moodleFile());
@@ -767,6 +838,159 @@ private slots:
         const ForeignBank bank = readGift(file, "pictures.gift");
         QCOMPARE(bank.questions.size(), std::size_t(1));
         QCOMPARE(bank.questions.front().leftOut, leftOut);
+    }
+
+    // A GIFT text may name its format at its start: the name is no part of the text, which is
+    // read in that format; a text that names none is in the format of its question text, and that
+    // is Moodle's own auto-format. The first row is shaped like Moodle's own test of its reader.
+    void giftTextsNameTheirFormat_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QString>("background");
+        QTest::newRow("a plain answer and an HTML background")
+            << QByteArray("::Q2:: What's between orange and green in the spectrum?\n{\n"
+                          "    =yellow # right; good!\n    ~red # [html]wrong, it's yellow\n"
+                          "    ~[plain]blue # wrong, it's yellow\n"
+                          "    ####[html]<b>Yellow</b> lies between.\n}\n")
+            << "What's between orange and green in the spectrum?"
+            << QStringList{"yellow", "red", "blue"} << "Yellow lies between.";
+        QTest::newRow("answers in the format of an HTML question")
+            << QByteArray("::T::[html]<p>Which &amp; why?</p>{\n\t~[moodle]One\\nTwo\n"
+                          "\t~<b>b</b> two\\nlines\n\t=c &lt; d\n\t####<p>x</p><p>y</p>\n}\n")
+            << "Which & why?" << QStringList{"One\nTwo", "b two lines", "c < d"} << "x\ny";
+        QTest::newRow("Moodle's own format keeps line ends and reads markup")
+            << QByteArray("First line\\nsecond <i>line</i> &amp; more {=a ~b ~c}\n")
+            << "First line\nsecond line & more" << QStringList{"a", "b", "c"} << QString();
+        QTest::newRow("plain text keeps its markup")
+            << QByteArray("[plain]Is <b> a tag? {=yes ~no &amp; ~[html]<i>maybe</i>}\n")
+            << "Is <b> a tag?" << QStringList{"yes", "no &amp;", "maybe"} << QString();
+        QTest::newRow("markdown is taken as it is written")
+            << QByteArray("[markdown]Who is **buried** here? {=no one ~Grant ~Julia}\n")
+            << "Who is **buried** here?" << QStringList{"no one", "Grant", "Julia"} << QString();
+        QTest::newRow("only Moodle's own names, in lower case")
+            << QByteArray("[HTML]x {=[text]a ~b ~c}\n") << "[HTML]x"
+            << QStringList{"[text]a", "b", "c"} << QString();
+    }
+    void giftTextsNameTheirFormat() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, text);
+        QFETCH(QStringList, answers);
+        QFETCH(QString, background);
+        const ForeignBank bank = readGift(file, "formats.gift");
+        QCOMPARE(bank.skipped.size(), std::size_t(0));
+        QCOMPARE(bank.questions.size(), std::size_t(1));
+        const ForeignQuestion& q = bank.questions.front();
+        QCOMPARE(q.text, text);
+        QStringList read;
+        for (const ForeignAnswer& answer : q.answers)
+            read << answer.text;
+        QCOMPARE(read, answers);
+        QCOMPARE(q.background.value_or(QString()), background);
+    }
+
+    // Moodle trims what surrounds every text as it imports it: the indentation of a file written
+    // by hand, and line ends around a CDATA section. The other texts of a question are in the
+    // format of its text unless they name their own.
+    void moodleTextsAreTrimmedAsMoodleTrimsThem() {
+        const QByteArray xml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<quiz>
+  <question type="multichoice">
+    <name>
+      <text>Indented</text>
+    </name>
+    <questiontext format="plain_text">
+      <text>
+        <![CDATA[How far is  it?]]>
+      </text>
+    </questiontext>
+    <generalfeedback>
+      <text>
+        Far &amp; away.
+      </text>
+    </generalfeedback>
+    <answer fraction="100">
+      <text>
+        One   mile
+      </text>
+    </answer>
+    <answer fraction="0" format="html"><text>  <![CDATA[<p>Two</p>]]>  </text></answer>
+    <answer fraction="0"><text>
+Three
+</text></answer>
+  </question>
+</quiz>
+)";
+        const ForeignBank bank = readMoodleXml(xml, "indented.xml");
+        QCOMPARE(bank.questions.size(), std::size_t(1));
+        const ForeignQuestion& q = bank.questions.front();
+        QCOMPARE(q.text, QString("How far is  it?"));
+        QCOMPARE(q.background, std::optional<QString>("Far & away."));
+        QCOMPARE(q.answers[0].text, QString("One   mile"));
+        QCOMPARE(q.answers[1].text, QString("Two"));
+        QCOMPARE(q.answers[2].text, QString("Three"));
+    }
+
+    // Aiken as Moodle reads it, shaped like the files teachers write: answers without a blank
+    // after their letter, an ANSWER line that repeats its answer, lines too short to mean
+    // anything. What Moodle cannot read either is refused, naming the line.
+    void aikenAsMoodleReadsIt_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<int>("right");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("no blank after the letter")
+            << QByteArray("A second good question\nA)Incorrect (No space)\nB)Correct (No space)\n"
+                          "C.Incorrect too\nANSWER: B")
+            << QStringList{"Incorrect (No space)", "Correct (No space)", "Incorrect too"} << 1
+            << QString();
+        QTest::newRow("the ANSWER line repeats the answer")
+            << QByteArray("Which stage ships the build?\nA) Testing\nB) Deployment\n"
+                          "C) Review\nANSWER: B) Deployment\n")
+            << QStringList{"Testing", "Deployment", "Review"} << 1 << QString();
+        QTest::newRow("a small letter and a point")
+            << QByteArray("Which?\nA. a1\nB. b1\nC. c1\nANSWER: c.\n")
+            << QStringList{"a1", "b1", "c1"} << 2 << QString();
+        QTest::newRow("lines of one character are passed over")
+            << QByteArray(".\nWhich?\nA) a1\n-\nB) b1\nC) c1\nANSWER: A\n")
+            << QStringList{"a1", "b1", "c1"} << 0 << QString();
+        QTest::newRow("two letters")
+            << QByteArray("Which?\nA) a1\nB) b1\nC) c1\nANSWER: AB\n") << QStringList{} << -1
+            << "skipped: its ANSWER line names \"AB\", not the one letter of its right answer";
+        QTest::newRow("an answer before any question")
+            << QByteArray("A question with too few answers\nA) Only answer\nANSWER: A\n\n"
+                          "A) Question not started\n\nANSWER: Question not started\n")
+            << QStringList{} << -1
+            << "aiken.txt:5: an answer where no question has started (a question starts with "
+               "its text)";
+        QTest::newRow("an ANSWER line before any question")
+            << QByteArray("ANSWER: A\n") << QStringList{} << -1
+            << "aiken.txt:1: an ANSWER line where no question has started";
+    }
+    void aikenAsMoodleReadsIt() {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, answers);
+        QFETCH(int, right);
+        QFETCH(QString, problem);
+        ForeignBank bank;
+        try {
+            bank = readAiken(file, "aiken.txt");
+        } catch (const BankError& error) {
+            QVERIFY2(QString::fromStdString(error.what()).startsWith(problem), error.what());
+            return;
+        }
+        if (answers.isEmpty()) {
+            QCOMPARE(bank.skipped.size(), std::size_t(1));
+            QCOMPARE("skipped: " + bank.skipped.front().reason, problem);
+            return;
+        }
+        QCOMPARE(bank.questions.size(), std::size_t(1));
+        QStringList read;
+        for (const ForeignAnswer& answer : bank.questions.front().answers)
+            read << answer.text;
+        QCOMPARE(read, answers);
+        QCOMPARE(rightAnswer(bank.questions.front().answers), right);
+        QVERIFY(problem.isEmpty());
     }
 
     void aPictureShownTwiceIsOneFigure_data() {
@@ -1208,6 +1432,13 @@ private slots:
         QTest::newRow("import to a bank name that leaves the tree")
             << QStringList{"import", "gift", "@f", "@s", "--bank", "..", "--level", "Low"} << 2
             << "import: the bank name: the name \"..\" would leave the data root";
+        QTest::newRow("import in a code page we do not know")
+            << QStringList{"import", "gift", "@f", "@s", "--bank", "B", "--code-page", "1255"} << 2
+            << "import: --code-page takes 1250, 1251, 1252, 1253, 1254 or 1257";
+        QTest::newRow("import in another code page than the source's")
+            << QStringList{"import", "gift",        "@f",   "@source", "--bank",
+                           "B",      "--code-page", "1250", "--level", "Low"}
+            << 2 << "holds texts in Windows-1252, not in Windows-1250";
         QTest::newRow("import of a missing file")
             << QStringList{"import", "gift", "@missing", "@s", "--bank", "B"} << 1
             << "missing: cannot be read";
@@ -1229,6 +1460,12 @@ private slots:
         const Run run = tool(arguments);
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2((run.out + run.err).contains(output), qPrintable(run.out + run.err));
+        // A fault of the command line is its reason and where to read more, not the whole usage
+        // that would bury it.
+        if (exitCode == 2)
+            QVERIFY2(run.err.endsWith("\nTry 'examtrainer-bank --help' for more information.\n") &&
+                         run.err.count('\n') == 2,
+                     qPrintable(run.err));
         QVERIFY(!QFileInfo::exists(work.filePath("s")));
         QVERIFY(!QFileInfo::exists(work.filePath("out")));
     }

@@ -7,17 +7,24 @@
 #include "TreeBuilder.h"
 #include "TreeCheck.h"
 #include "TreeFiles.h"
+#include "TreeReader.h"
 #include "app/WindowRegistry.h"
 #include "catalogue/TestSelectionDialog.h"
 #include "exam/ExamWindow.h"
+#include "platform/AnsiText.h"
 #include "platform/DataFile.h"
+#include "platform/QtPrinter.h"
 #include "platform/RandomSource.h"
 #include "results/FinishConfirmDialog.h"
+#include "results/ResultsWindow.h"
 #include "review/FigureStore.h"
 #include "review/FigureWindow.h"
+#include "review/ReferenceWindow.h"
 #include "support/DataTree.h"
+#include "support/PdfTarget.h"
 #include "support/RecordingMessages.h"
 #include "support/RecordingPictures.h"
+#include "textstore/TextCipher.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -427,6 +434,79 @@ QByteArray generatedFile(const QString& format, int count) {
                "\nB. Wrong\nC. Wrong too\nD. Wrong as well\nANSWER: A\n\n";
     }
     return out;
+}
+
+// A bank of count one-point Low questions in a school's own language, written as its teachers'
+// platform writes it: Hungarian Moodle XML with a picture whose name is Hungarian too, or Greek
+// GIFT. Question n reads "<question> n", its right answer "<right> n", its background
+// "<background> n".
+struct NationalBank {
+    QString format;
+    CodePage codePage;
+    QString bank;
+    QString category;
+    QString test;
+    QString area;
+    QString question;
+    QString right;
+    QStringList wrong;
+    QString background;
+    QString figure;
+
+    QByteArray file(int count) const {
+        QString out;
+        if (format == "moodle") {
+            out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n<question type=\"category\">"
+                  "<category><text>$course$/top/" +
+                  area + "</text></category></question>\n";
+            const QString picture = QString::fromLatin1(pngPicture().toBase64());
+            for (int n = 1; n <= count; ++n) {
+                out += QStringLiteral(
+                           "<question type=\"multichoice\"><name><text>K%1</text></name>"
+                           "<questiontext format=\"html\"><text><![CDATA[<p>%2 %1</p><p><img "
+                           "src=\"@@PLUGINFILE@@/%3.png\"></p>]]></text><file name=\"%3.png\" "
+                           "path=\"/\" encoding=\"base64\">%4</file></questiontext>"
+                           "<generalfeedback format=\"html\"><text>%5 %1</text></generalfeedback>"
+                           "<defaultgrade>1</defaultgrade><single>true</single>"
+                           "<answer fraction=\"100\"><text>%6 %1</text></answer>")
+                           .arg(n)
+                           .arg(question, figure, picture, background, right);
+                for (const QString& w : wrong)
+                    out += "<answer fraction=\"0\"><text>" + w + "</text></answer>";
+                out += "<tags><tag><text>Low</text></tag></tags></question>\n";
+            }
+            out += "</quiz>\n";
+        } else {
+            out = "$CATEGORY: $course$/top/" + area + "/Low\n\n";
+            for (int n = 1; n <= count; ++n) {
+                out += QStringLiteral("::E%1::%2 %1 {\n=%3 %1\n").arg(n).arg(question, right);
+                for (const QString& w : wrong)
+                    out += "~" + w + "\n";
+                out += QStringLiteral("####%1 %2\n}\n\n").arg(background).arg(n);
+            }
+        }
+        return out.toUtf8();
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(NationalBank)
+
+namespace {
+
+// The source's catalogue: one category of one test that links count questions of the bank.
+void nationalCatalogue(const QString& folder, const NationalBank& bank, int count) {
+    QJsonArray links;
+    for (int n = 1; n <= count; ++n)
+        links.append(QJsonArray{n, bank.bank, n, 0});
+    const QJsonArray settings{"T", "0", "0", "100", "1", "75"};
+    const QJsonArray tests{
+        QJsonObject{{"name", bank.test}, {"settings", settings}, {"links", links}}};
+    const QJsonObject catalogue{
+        {"codePage", codePageNumber(bank.codePage)},
+        {"categories", QJsonArray{QJsonObject{{"name", bank.category}, {"tests", tests}}}}};
+    writeFile(folder + "/catalogue.json", QJsonDocument(catalogue).toJson());
 }
 
 template <typename T = QWidget> T* child(QWidget* window, const QString& name) {
@@ -1471,6 +1551,178 @@ Three
     }
 
     // In the trainer.
+
+    // A Hungarian and a Greek school's banks, in the code pages of their Windows: imported,
+    // built, checked clean, drawn, shown in the exam and the review with every letter right,
+    // printed, and exported back unchanged.
+    void aBankInItsOwnCodePageGoesAllTheWay_data() {
+        QTest::addColumn<NationalBank>("national");
+        QTest::newRow("Hungarian Moodle XML in 1250")
+            << NationalBank{"moodle",
+                            CodePage::CentralEuropean,
+                            QString::fromUtf8("Időjárás"),
+                            QString::fromUtf8("Meteorológia"),
+                            QString::fromUtf8("Próbavizsga ő"),
+                            QString::fromUtf8("Légköri jelenségek"),
+                            QString::fromUtf8("Mikor fagy meg a tó vize, ha a hőmérséklet ű?"),
+                            QString::fromUtf8("Őszi hajnalon, fagypont alatt"),
+                            {QString::fromUtf8("Nyáron, délben"), QString::fromUtf8("Soha"),
+                             QString::fromUtf8("Csak szélcsendben ő")},
+                            QString::fromUtf8("Háttér: a jég 0 °C-on képződik, Győr fölött"),
+                            QString::fromUtf8("ábra")};
+        QTest::newRow("Greek GIFT in 1253")
+            << NationalBank{"gift",
+                            CodePage::Greek,
+                            QString::fromUtf8("Μετεωρολογία"),
+                            QString::fromUtf8("Πτητικά"),
+                            QString::fromUtf8("Δοκιμή"),
+                            QString::fromUtf8("Ατμόσφαιρα"),
+                            QString::fromUtf8("Ποιο νέφος φέρνει καταιγίδα;"),
+                            QString::fromUtf8("Σωρειτομελανίας"),
+                            {QString::fromUtf8("Θύσανος"), QString::fromUtf8("Στρώμα"),
+                             QString::fromUtf8("Υψισωρείτης")},
+                            QString::fromUtf8("Υπόβαθρο: ομίχλη, άνεμος και ΐ"),
+                            QString()};
+    }
+    void aBankInItsOwnCodePageGoesAllTheWay() {
+        QFETCH(NationalBank, national);
+        const int count = 40;
+        QTemporaryDir work;
+        writeFile(work.filePath("bank"), national.file(count));
+        ImportRequest request;
+        request.format = *interchangeFormatNamed(national.format);
+        request.file = work.filePath("bank");
+        request.source = work.filePath("source");
+        request.bank = national.bank;
+        request.codePage = national.codePage;
+        const ImportOutcome outcome = importBank(request);
+        QVERIFY2(outcome.written, qPrintable(outcome.lines.join('\n')));
+        QCOMPARE(outcome.imported, count);
+
+        // Linked into a test set and built: the tree says its code page, names its folders in
+        // it and stores its texts in it.
+        nationalCatalogue(request.source, national, count);
+        const QString tree = work.filePath("tree");
+        writeTree(readSource(request.source), tree);
+        QCOMPARE(readFile(tree + "/CodePage.txt"),
+                 QByteArray::number(codePageNumber(national.codePage)) + "\r\n");
+        QVERIFY(QFileInfo(tree + "/QuestionSet/" + national.bank).isDir());
+        QVERIFY(QFileInfo(tree + "/TestSets/" + national.category + "/" + national.test + "Set")
+                    .isDir());
+        std::string question =
+            readFile(tree + "/QuestionSet/" + national.bank + "/Ques/Question0.txt").toStdString();
+        textCipher(question, kCipherKey);
+        QCOMPARE(question, *toAnsi(national.question + " 1", national.codePage));
+        const CheckReport check = checkTree(tree);
+        QVERIFY2(check.findings().empty(), qPrintable(check.lines()));
+
+        testing::DataTree restoresTheDataRoot;
+        qputenv("EXAMTRAINER_DATA_ROOT", tree.toLocal8Bit());
+        testing::RecordingMessages messages;
+        ClockSeededRandom random;
+        testing::FixedScreen screen;
+        testing::RecordingPictures pictures;
+        QtPrinter printer;
+        auto state = std::make_unique<ExamState>();
+        WindowRegistry windows{*state, HostServices{.messages = &messages,
+                                                    .random = &random,
+                                                    .screen = &screen,
+                                                    .printer = &printer,
+                                                    .pictures = &pictures}};
+        QVERIFY(windows.openStartScreen());
+        TestSelectionDialog* start = windows.startScreen();
+        auto* categories = child<QComboBox>(start, "Combo1");
+        QCOMPARE(categories->itemText(0), national.category);
+        categories->setCurrentIndex(0);
+        emit categories->activated(0);
+        auto* tests = child<QListWidget>(start, "List1");
+        QCOMPARE(tests->item(0)->text(), national.test);
+        QTest::mouseClick(tests->viewport(), Qt::LeftButton, {},
+                          tests->visualItemRect(tests->item(0)).center());
+        click(start, "OKButton");
+        QCOMPARE(messages.shown, QStringList());
+
+        ExamWindow* exam = windows.examWindow();
+        QVERIFY(exam && exam->isVisible());
+        QCOMPARE(child<QLabel>(exam, "Text2")->text(), national.test);
+        click(exam, "Label16");
+        const int16_t number = state->slotQuestionNumber[0];
+        QCOMPARE(child<QTextEdit>(exam, "RichTextBox1")->toPlainText(),
+                 QStringLiteral("%1 %2").arg(national.question).arg(number));
+        QStringList shown;
+        for (const char* box : {"RichTextBox2", "RichTextBox3", "RichTextBox4", "RichTextBox5"})
+            shown << child<QTextEdit>(exam, box)->toPlainText();
+        QStringList answers = national.wrong;
+        answers << QStringLiteral("%1 %2").arg(national.right).arg(number);
+        shown.sort();
+        answers.sort();
+        QCOMPARE(shown, answers);
+        click(exam, "Label17");
+        click(&windows.finishConfirmDialog(), "OKButton");
+
+        ResultsWindow* results = windows.resultsWindow();
+        QVERIFY(results && results->isVisible());
+        QCOMPARE(child<QLabel>(results, "Text1(0)")->text(), national.area);
+        QCOMPARE(child<QLabel>(results, "Text3(0)")->text(), national.bank);
+        const QString pdf = work.filePath("report.pdf");
+        {
+            testing::PdfTarget target(pdf);
+            click(results, "Command1");
+        }
+        QCOMPARE(messages.shown, QStringList());
+        QProcess pdftotext;
+        pdftotext.start("pdftotext", {"-layout", pdf, "-"});
+        QVERIFY2(pdftotext.waitForFinished() && pdftotext.exitCode() == 0,
+                 "pdftotext (poppler-utils: scripts/install-deps) cannot read the report");
+        const QString report = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        QVERIFY2(report.simplified().contains(national.test + " Test Percentage =") &&
+                     report.contains(national.area) && report.contains(national.bank),
+                 qPrintable(report));
+
+        click(results, "Text1(0)");
+        ReferenceWindow* review = windows.referenceWindow();
+        QVERIFY(review && review->isVisible());
+        QCOMPARE(child<QTextEdit>(review, "RichTextBox2")->toPlainText(),
+                 QStringLiteral("%1 %2").arg(national.background).arg(number));
+        QCOMPARE(child<QTextEdit>(review, "RichTextBox3")->toPlainText(),
+                 QStringLiteral("%1 %2").arg(national.question).arg(number));
+        if (!national.figure.isEmpty()) {
+            auto* list = child<QComboBox>(review, "Combo1");
+            QCOMPARE(list->itemText(0), QString("Fig.1"));
+            list->setCurrentIndex(0);
+            emit list->activated(0);
+            FigureWindow* figure = windows.figureWindow();
+            QVERIFY(figure && figure->isVisible());
+            QCOMPARE(QByteArray::fromStdString(pictures.decoded.back()),
+                     readFile(request.source + "/figures/" + national.figure + ".jpg"));
+        }
+        QCOMPARE(messages.shown, QStringList());
+
+        // Exported back, the tree gives the source it was built from, and the bank goes out in
+        // its format and comes back the same.
+        const QString exported = work.filePath("exported");
+        writeSource(readTree(tree), exported);
+        const auto before = folderContents(request.source);
+        const auto after = folderContents(exported);
+        QCOMPARE(after.size(), before.size());
+        for (const auto& [path, bytes] : before) {
+            if (path == "catalogue.json")
+                QCOMPARE(QJsonDocument::fromJson(after.at(path)), QJsonDocument::fromJson(bytes));
+            else
+                QVERIFY2(after.count(path) && after.at(path) == bytes, qPrintable(path));
+        }
+        const QString file = work.filePath("again." + national.format);
+        const Run out =
+            tool({"export-as", national.format, request.source, "--bank", national.bank, file});
+        QVERIFY2(out.exitCode == 0, qPrintable(out.out + out.err));
+        const Run in =
+            tool({"import", national.format, file, work.filePath("again"), "--bank", national.bank,
+                  "--code-page", QString::number(codePageNumber(national.codePage))});
+        QVERIFY2(in.exitCode == 0, qPrintable(in.out + in.err));
+        const QString bankFile = "/banks/" + national.bank + ".json";
+        QCOMPARE(questionsOf(work.filePath("again") + bankFile),
+                 questionsOf(request.source + bankFile));
+    }
 
     void anImportedBankRunsInTheTrainer_data() {
         QTest::addColumn<QString>("format");

@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QRawFont>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -202,6 +203,33 @@ private slots:
             QCOMPARE(fromAnsi(std::string(1, static_cast<char>(b))), QString(QChar(expected)));
         }
         QCOMPARE(toAnsi(QString::fromUtf8("ő")), std::nullopt);
+    }
+
+    // Every letter of every code page a tree may be in shows in the font the windows and the
+    // printed report show the tree's texts in: Arial, which is Liberation Sans here, regular and
+    // bold.
+    void theFontsHoldEveryLetterOfEveryCodePage_data() {
+        QTest::addColumn<QFont>("font");
+        QTest::newRow("Arial") << designFont("Arial", 11.25);
+        QTest::newRow("Arial bold") << designFont("Arial", 11.25, true);
+        QTest::newRow("the report's face") << QFont("Liberation Sans", 10);
+    }
+    void theFontsHoldEveryLetterOfEveryCodePage() {
+        QFETCH(QFont, font);
+        const QRawFont raw = QRawFont::fromFont(font);
+        QVERIFY(raw.isValid());
+        std::string all;
+        for (int b = 0x21; b < 0x100; ++b)
+            all.push_back(static_cast<char>(b));
+        for (const CodePage page : kCodePages) {
+            for (const QChar c : fromAnsi(all, page)) {
+                if (c.isPrint() && !c.isSpace())
+                    QVERIFY2(
+                        raw.supportsCharacter(c),
+                        qPrintable(QStringLiteral("%1 has no %2 of %3")
+                                       .arg(raw.familyName(), QString(c), codePageName(page))));
+            }
+        }
     }
 
     // The tree says its code page in one small file at its root; what the file says is seen as

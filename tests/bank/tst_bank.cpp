@@ -201,6 +201,12 @@ private slots:
         QTest::newRow("outside the code page")
             << "catalogue" << j("{'categories': [{'name': '中', 'tests': null}]}")
             << "Windows-1252";
+        QTest::newRow("outside the code page the source names")
+            << "catalogue" << j("{'codePage': 1253, 'categories': [{'name': 'Őr', 'tests': null}]}")
+            << "which Windows-1253 cannot store";
+        QTest::newRow("a code page we do not know")
+            << "catalogue" << j("{'codePage': 1255, 'categories': []}")
+            << "codePage: must be one of 1250, 1251, 1252, 1253, 1254 or 1257";
     }
     void faultsAreRefusedAndNothingIsWritten() {
         QFETCH(QString, field);

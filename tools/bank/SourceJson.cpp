@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cmath>
 
 namespace examtrainer::bank {
 
@@ -253,8 +254,8 @@ DataSource readSource(const QString& sourceFolder) {
     if (!codePage.isUndefined()) {
         const double number = codePage.toDouble(0.5);
         source.codePage =
-            codePage.isDouble() && number == static_cast<double>(static_cast<int>(number))
-                ? codePageNumbered(static_cast<int>(number))
+            codePage.isDouble() && number >= 0 && number < 100000 && number == std::floor(number)
+                ? codePageNumbered(static_cast<long long>(number))
                 : std::nullopt;
         if (!source.codePage)
             throw BankError(file + ": codePage: must be one of " + codePageNumbers().toStdString() +

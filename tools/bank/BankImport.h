@@ -2,6 +2,7 @@
 
 #include "BankError.h"
 #include "Interchange.h"
+#include "platform/CodePage.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,9 @@ struct ImportRequest {
     // The level of a question whose file names none: "High", "Medium" or "Low".
     std::optional<QString> level;
     bool replace = false;
+    // The code page of a new source; an existing source keeps its own, and a code page given for
+    // it must be that one.
+    std::optional<CodePage> codePage;
 };
 
 struct ImportOutcome {

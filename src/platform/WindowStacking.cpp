@@ -33,6 +33,14 @@ bool onScreenWindowSystem() {
     return onX11() || QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
+// Asks for the focus where that is a request to the window manager. A Wayland compositor gives
+// the focus to a window shown anew by itself, and sway takes the request for a call for
+// attention and marks the window urgent.
+void activate(QWidget* window) {
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        window->activateWindow();
+}
+
 // Hidden and shown again: the window system maps it anew, above the others, and reads its owner
 // again. Qt keeps its geometry and state, so an X11 window manager puts it back where it was
 // (weston's puts it back a frame's margin up and to the left).
@@ -71,7 +79,7 @@ void showInFront(QWidget* window) {
     window->raise();
     if (onScreenWindowSystem())
         showAnew(window);
-    window->activateWindow();
+    activate(window);
 }
 
 void makeFrontmost(QWidget* window) {
@@ -79,7 +87,7 @@ void makeFrontmost(QWidget* window) {
         return;
     if (onScreenWindowSystem() && !window->isActiveWindow())
         showAnew(window);
-    window->activateWindow();
+    activate(window);
 }
 
 void showAnewAbove(std::initializer_list<QWidget*> windows) {

@@ -298,7 +298,17 @@ void Desktop::startTrainer(const QString& program, const QString& platform) {
     trainer_ = std::make_unique<QProcess>();
     trainer_->setProcessChannelMode(QProcess::MergedChannels);
     trainer_->setProcessEnvironment(environment);
-    QStringList arguments{program};
+    // The build may lie in a folder only its owner can enter (a clone in root's home): the
+    // trainer run as another user starts from a copy in the runtime folder.
+    QString runnable = program;
+    if (unprivileged_) {
+        runnable = runtime_.filePath(QStringLiteral("examtrainer"));
+        QFile::remove(runnable);
+        QFile::copy(program, runnable);
+        QFile::setPermissions(runnable, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                            QFile::ReadOther | QFile::ExeOther);
+    }
+    QStringList arguments{runnable};
     const QString command = runAs(arguments);
     trainer_->start(command, arguments);
     trainer_->waitForStarted(5000);

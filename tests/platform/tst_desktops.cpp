@@ -20,9 +20,11 @@ constexpr int kWaitMs = 15000;
 constexpr int kSettleMs = 300;
 constexpr int kStartMs = 60000;
 const QRgb kBackdropBlue = qRgb(0, 0, 255);
+const QSize kChartSize(120, 80);
+const QSize kMapSize(200, 60);
 
-// A category with one test of 30 one-point questions, each with a figure, an answer figure, an
-// area and a background text.
+// A category with one test of 30 one-point questions, each with two figures (a chart and a map
+// of another size), an answer figure, an area and a background text.
 void figureTest(DataTree& tree) {
     tree.catalogue("Cat", "Mock\r\n", "T,0,0,100,4,75\r\n");
     std::vector<std::pair<std::string, int>> links;
@@ -32,12 +34,13 @@ void figureTest(DataTree& tree) {
         tree.texts("Met", n, "Question " + std::to_string(n), {"a", "b", "c", "d"}, "a");
         tree.write(folder + "Area.txt", "Area " + std::to_string(n));
         tree.write(folder + "Comments.txt", "Background of question " + std::to_string(n));
-        tree.write(folder + "FigArray.txt", "chart\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
+        tree.write(folder + "FigArray.txt", "chart\r\nmap\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
         tree.write(folder + "AnsFigArray.txt", "chart\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
         links.emplace_back("Met", n);
     }
     tree.links("Cat", "Mock", links);
-    tree.write("FigFiles\\chart.jpg", maskedPicture(120, 80));
+    tree.write("FigFiles\\chart.jpg", maskedPicture(kChartSize.width(), kChartSize.height()));
+    tree.write("FigFiles\\map.jpg", maskedPicture(kMapSize.width(), kMapSize.height()));
     // The trainer may run as another user than the test (sway refuses to run as root).
     const QFile::Permissions all = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                    QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
@@ -241,72 +244,14 @@ class DesktopsTest : public QObject {
                                       .arg(QString::fromLatin1(QTest::currentDataTag())
                                                .replace(QRegularExpression("\\W+"), "-")));
         desktop_->screen().save(picture);
-        return describe(stack()) + " / screen: " + picture +
-               " / trainer: " + desktop_->trainerOutput();
+        return describe(stack()) + " / screen: " + picture + " / trainer" +
+               (desktop_->trainerRunning() ? QString() : QStringLiteral(" (ended)")) + ": " +
+               desktop_->trainerOutput();
     }
 
-private slots:
-    void initTestCase() {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            QSKIP("needs an X server to run the desktops in");
-    }
-
-    void cleanup() { desktop_.reset(); }
-
-    // On weston, natively and through XWayland: a click on the backdrop leaves the start screen
-    // in front of it; through XWayland the start screen stands centred, over a backdrop that
-    // covers the whole screen.
-    void theBackdropStaysBehindOnWeston_data() {
-        QTest::addColumn<QString>("platform");
-        QTest::newRow("Wayland") << QString();
-        QTest::newRow("XWayland") << "xcb";
-    }
-    void theBackdropStaysBehindOnWeston() {
-        QFETCH(QString, platform);
-        DataTree tree;
-        figureTest(tree);
-        desktop_ = std::make_unique<Desktop>(Desktop::Kind::Weston, kScreen);
-        QString why;
-        if (!desktop_->start(&why))
-            QFAIL(qPrintable(why));
-        desktop_->startTrainer(QStringLiteral(EXAMTRAINER_PROGRAM), platform);
-        QVERIFY2(waitShown(titled(QStringLiteral("Test Selection")), kStartMs),
-                 qPrintable(report()));
-        if (!platform.isEmpty())
-            QVERIFY(placedByTheTrainer());
-        for (int click = 0; click < 2; ++click) {
-            clickBackdrop();
-            QVERIFY2(waitShown(QStringLiteral("Test Selection")), qPrintable(report()));
-        }
-    }
-
-    void candidatePath_data() {
-        QTest::addColumn<Desktop::Kind>("kind");
-        // The Qt platform the trainer is started on; none where it chooses itself (natively on
-        // weston and sway).
-        QTest::addColumn<QString>("platform");
-        // Whether the window system keeps a window above the window that owns it when the owner
-        // is clicked: X11 window managers and weston do, sway does not, nor does weston's X11
-        // window manager.
-        QTest::addColumn<bool>("keepsOwnedAbove");
-        QTest::newRow("X11, openbox") << Desktop::Kind::Openbox << QString() << true;
-        QTest::newRow("sway, Wayland") << Desktop::Kind::Sway << QString() << false;
-        QTest::newRow("sway, XWayland") << Desktop::Kind::Sway << "xcb" << false;
-        // Clicks into weston's drop-down lists nested in an X server are not always taken in
-        // time; there the backdrop and the placing of the windows are tested on their own
-        // below, and the whole path on demand.
-        if (qEnvironmentVariableIsSet("EXAMTRAINER_TEST_WESTON_PATH")) {
-            QTest::newRow("weston, Wayland") << Desktop::Kind::Weston << QString() << true;
-            QTest::newRow("weston, XWayland") << Desktop::Kind::Weston << "xcb" << false;
-        }
-    }
-
-    void candidatePath() {
-        QFETCH(Desktop::Kind, kind);
-        QFETCH(QString, platform);
-        QFETCH(bool, keepsOwnedAbove);
-        DataTree tree;
-        figureTest(tree);
+    // Starts the desktop and the trainer on it, and takes the candidate to a started exam with
+    // the first figure picked and shown in front of the exam.
+    void startExamWithFigure(Desktop::Kind kind, const QString& platform) {
         desktop_ = std::make_unique<Desktop>(kind, kScreen);
         QString why;
         if (!desktop_->start(&why))
@@ -347,6 +292,124 @@ private slots:
         QVERIFY2(waitShown(QStringLiteral("Figure")), qPrintable(report()));
         QVERIFY2(waitAbove(QStringLiteral("Figure"), QStringLiteral("Form1")),
                  qPrintable(report()));
+    }
+
+private slots:
+    void initTestCase() {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            QSKIP("needs an X server to run the desktops in");
+    }
+
+    void cleanup() { desktop_.reset(); }
+
+    // On weston, natively and through XWayland: a click on the backdrop leaves the start screen
+    // in front of it; through XWayland the start screen stands centred, over a backdrop that
+    // covers the whole screen.
+    void theBackdropStaysBehindOnWeston_data() {
+        QTest::addColumn<QString>("platform");
+        QTest::newRow("Wayland") << QString();
+        QTest::newRow("XWayland") << "xcb";
+    }
+    void theBackdropStaysBehindOnWeston() {
+        QFETCH(QString, platform);
+        DataTree tree;
+        figureTest(tree);
+        desktop_ = std::make_unique<Desktop>(Desktop::Kind::Weston, kScreen);
+        QString why;
+        if (!desktop_->start(&why))
+            QFAIL(qPrintable(why));
+        desktop_->startTrainer(QStringLiteral(EXAMTRAINER_PROGRAM), platform);
+        QVERIFY2(waitShown(titled(QStringLiteral("Test Selection")), kStartMs),
+                 qPrintable(report()));
+        if (!platform.isEmpty())
+            QVERIFY(placedByTheTrainer());
+        for (int click = 0; click < 2; ++click) {
+            clickBackdrop();
+            QVERIFY2(waitShown(QStringLiteral("Test Selection")), qPrintable(report()));
+        }
+    }
+
+    // On X11 under openbox: the candidate moves the figure window by its title bar, maximises it
+    // with a double click there, and picks the other figure (from the keyboard, after switching
+    // to the exam: the maximised figure covers it). As the X server reports it, the window is
+    // then in its normal state, at the new picture's size, where it stood before it was
+    // maximised.
+    void aMaximisedFigureGoesBackToItsPlace() {
+        DataTree tree;
+        figureTest(tree);
+        startExamWithFigure(Desktop::Kind::Openbox, QString());
+        if (QTest::currentTestFailed())
+            return;
+        const QString figure = QStringLiteral("Figure");
+        const auto client = [&] {
+            const QList<ShownWindow> now = stack();
+            const int index = indexOf(now, titled(figure));
+            return index < 0 ? QRect() : now[index].rect;
+        };
+        const auto maximised = [&] {
+            const QStringList states = desktop_->states(figure);
+            return states.contains(QLatin1String("MAXIMIZED_VERT")) ||
+                   states.contains(QLatin1String("MAXIMIZED_HORZ"));
+        };
+        const QRect shown = desktop_->frame(figure);
+        const QPoint title(shown.center().x(), (shown.top() + client().top()) / 2);
+        const QPoint moved(-300, -150);
+        desktop_->drag(title, title + moved);
+        QVERIFY2(QTest::qWaitFor(
+                     [&] { return desktop_->frame(figure).topLeft() == shown.topLeft() + moved; },
+                     kWaitMs),
+                 qPrintable(report()));
+        const QRect normal = client();
+        // The window adds the design's frame and caption bar, 20 by 500 twips, to its picture.
+        QCOMPARE(normal.size() - kChartSize, QSize(1, 33));
+
+        desktop_->doubleClick(title + moved);
+        QVERIFY2(QTest::qWaitFor(maximised, kWaitMs), qPrintable(report()));
+        QVERIFY2(QTest::qWaitFor([&] { return client().width() == kScreen.width(); }, kWaitMs),
+                 qPrintable(report()));
+
+        desktop_->activate(QStringLiteral("Form1"));
+        desktop_->key(QStringLiteral("alt+Down"));
+        QTest::qWait(kSettleMs);
+        desktop_->key(QStringLiteral("Down"));
+        desktop_->key(QStringLiteral("Return"));
+        const QRect expected(normal.topLeft(), normal.size() - kChartSize + kMapSize);
+        QVERIFY2(QTest::qWaitFor([&] { return !maximised() && client() == expected; }, kWaitMs),
+                 qPrintable(report() + " / states: " + desktop_->states(figure).join(' ')));
+        QVERIFY2(waitShown(figure), qPrintable(report()));
+    }
+
+    void candidatePath_data() {
+        QTest::addColumn<Desktop::Kind>("kind");
+        // The Qt platform the trainer is started on; none where it chooses itself (natively on
+        // weston and sway).
+        QTest::addColumn<QString>("platform");
+        // Whether the window system keeps a window above the window that owns it when the owner
+        // is clicked: X11 window managers and weston do, sway does not, nor does weston's X11
+        // window manager.
+        QTest::addColumn<bool>("keepsOwnedAbove");
+        QTest::newRow("X11, openbox") << Desktop::Kind::Openbox << QString() << true;
+        QTest::newRow("sway, Wayland") << Desktop::Kind::Sway << QString() << false;
+        QTest::newRow("sway, XWayland") << Desktop::Kind::Sway << "xcb" << false;
+        // Clicks into weston's drop-down lists nested in an X server are not always taken in
+        // time; there the backdrop and the placing of the windows are tested on their own
+        // below, and the whole path on demand.
+        if (qEnvironmentVariableIsSet("EXAMTRAINER_TEST_WESTON_PATH")) {
+            QTest::newRow("weston, Wayland") << Desktop::Kind::Weston << QString() << true;
+            QTest::newRow("weston, XWayland") << Desktop::Kind::Weston << "xcb" << false;
+        }
+    }
+
+    void candidatePath() {
+        QFETCH(Desktop::Kind, kind);
+        QFETCH(QString, platform);
+        QFETCH(bool, keepsOwnedAbove);
+        DataTree tree;
+        figureTest(tree);
+        startExamWithFigure(kind, platform);
+        if (QTest::currentTestFailed())
+            return;
+        const bool byKeys = platform == QLatin1String("xcb");
 
         // A click on the exam: the exam is in front of the backdrop; the figure stays in front
         // of the exam where the window system keeps owned windows above their owner.

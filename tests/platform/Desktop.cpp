@@ -258,6 +258,14 @@ bool Desktop::start(QString* why) {
         *why = program + QStringLiteral(" did not come up: ") + QString::fromUtf8(log).right(600);
         return false;
     }
+    if (kind_ == Kind::Weston) {
+        // weston's X11 backend moves its pointer by the X pointer's motion from where it first
+        // saw it, not to where it is: a pointer that stood anywhere but the corner when weston
+        // started would click that far off. Pushed into the corner, where weston's pointer
+        // stops too, the two meet.
+        xdotool({"mousemove", "8", "8"});
+        xdotool({"mousemove", "0", "0"});
+    }
     if (kind_ == Kind::Sway) {
         // The X11 display of sway's XWayland, which it gives the programs it starts.
         const QString file = runtime_.filePath(QStringLiteral("xwayland-display"));

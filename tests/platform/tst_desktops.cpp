@@ -13,6 +13,20 @@
 
 using namespace examtrainer::testing;
 
+// A check whose failure message tells what the window system shows (its list of windows and a
+// picture of its screen), made only when the check fails: QVERIFY2 would make it after every
+// step.
+#define VERIFY_SEEN_WITH(statement, more)                                                          \
+    do {                                                                                           \
+        if (!(statement))                                                                          \
+            QFAIL(qPrintable(QStringLiteral(#statement) + " / " + report() + (more)));             \
+    } while (false)
+#define VERIFY_SEEN(statement)                                                                     \
+    do {                                                                                           \
+        if (!(statement))                                                                          \
+            QFAIL(qPrintable(QStringLiteral(#statement) + " / " + report()));                      \
+    } while (false)
+
 namespace {
 
 const QSize kScreen(1280, 800);
@@ -169,7 +183,7 @@ class DesktopsTest : public QObject {
     }
     void clickIn(const QString& title, int leftTwips, int topTwips) {
         const QPoint point = at(title, leftTwips, topTwips);
-        QVERIFY2(point.x() >= 0, qPrintable(title + " not shown: " + report()));
+        VERIFY_SEEN_WITH(point.x() >= 0, " / " + title + " is not shown");
         desktop_->click(point);
     }
     void clickBackdrop() { desktop_->click(QPoint(6, kScreen.height() - 6)); }
@@ -260,8 +274,7 @@ class DesktopsTest : public QObject {
         const bool byKeys = platform == QLatin1String("xcb");
 
         // The first start on a new display also builds the font caches: it is given longer.
-        QVERIFY2(waitShown(titled(QStringLiteral("Test Selection")), kStartMs),
-                 qPrintable(report()));
+        VERIFY_SEEN(waitShown(titled(QStringLiteral("Test Selection")), kStartMs));
         if (kind != Desktop::Kind::Sway && (kind == Desktop::Kind::Openbox || platform == "xcb")) {
             QVERIFY(placedByTheTrainer());
         }
@@ -269,29 +282,25 @@ class DesktopsTest : public QObject {
         // screen in front of it; OK.
         const QRect firstTest(at(QStringLiteral("Test Selection"), 840, 5520), QSize(120, 16));
         const QImage noTest = desktop_->screen().copy(firstTest);
-        QVERIFY2(
-            pickFirst(QStringLiteral("Test Selection"), QRect(840, 5040, 3975, 360), true, false),
-            qPrintable(report()));
-        QVERIFY2(
-            QTest::qWaitFor([&] { return desktop_->screen().copy(firstTest) != noTest; }, kWaitMs),
-            qPrintable(report()));
+        VERIFY_SEEN(
+            pickFirst(QStringLiteral("Test Selection"), QRect(840, 5040, 3975, 360), true, false));
+        VERIFY_SEEN(
+            QTest::qWaitFor([&] { return desktop_->screen().copy(firstTest) != noTest; }, kWaitMs));
         clickIn(QStringLiteral("Test Selection"), 840 + 1000, 5520 + 120);
         clickBackdrop();
-        QVERIFY2(waitShown(QStringLiteral("Test Selection")), qPrintable(report()));
+        VERIFY_SEEN(waitShown(QStringLiteral("Test Selection")));
         // sway takes the first click into an X11 window after one into the backdrop for the
         // focus alone: the candidate clicks the picture first, as anyone would click again.
         clickIn(QStringLiteral("Test Selection"), 2400, 1200);
         clickIn(QStringLiteral("Test Selection"), 3000 + 900, 7920 + 180);
-        QVERIFY2(waitShown(QStringLiteral("Form1")), qPrintable(report()));
+        VERIFY_SEEN(waitShown(QStringLiteral("Form1")));
         QVERIFY(waitGone(titled(QStringLiteral("Test Selection"))));
 
         // Start, and a figure pick: the figure comes up in front of the exam.
         clickIn(QStringLiteral("Form1"), 9360 + 500, 7440 + 250);
-        QVERIFY2(pickFirst(QStringLiteral("Form1"), QRect(9360, 6840, 2415, 390), byKeys),
-                 qPrintable(report()));
-        QVERIFY2(waitShown(QStringLiteral("Figure")), qPrintable(report()));
-        QVERIFY2(waitAbove(QStringLiteral("Figure"), QStringLiteral("Form1")),
-                 qPrintable(report()));
+        VERIFY_SEEN(pickFirst(QStringLiteral("Form1"), QRect(9360, 6840, 2415, 390), byKeys));
+        VERIFY_SEEN(waitShown(QStringLiteral("Figure")));
+        VERIFY_SEEN(waitAbove(QStringLiteral("Figure"), QStringLiteral("Form1")));
     }
 
 private slots:
@@ -319,13 +328,12 @@ private slots:
         if (!desktop_->start(&why))
             QFAIL(qPrintable(why));
         desktop_->startTrainer(QStringLiteral(EXAMTRAINER_PROGRAM), platform);
-        QVERIFY2(waitShown(titled(QStringLiteral("Test Selection")), kStartMs),
-                 qPrintable(report()));
+        VERIFY_SEEN(waitShown(titled(QStringLiteral("Test Selection")), kStartMs));
         if (!platform.isEmpty())
             QVERIFY(placedByTheTrainer());
         for (int click = 0; click < 2; ++click) {
             clickBackdrop();
-            QVERIFY2(waitShown(QStringLiteral("Test Selection")), qPrintable(report()));
+            VERIFY_SEEN(waitShown(QStringLiteral("Test Selection")));
         }
     }
 
@@ -355,28 +363,30 @@ private slots:
         const QPoint title(shown.center().x(), (shown.top() + client().top()) / 2);
         const QPoint moved(-300, -150);
         desktop_->drag(title, title + moved);
-        QVERIFY2(QTest::qWaitFor(
-                     [&] { return desktop_->frame(figure).topLeft() == shown.topLeft() + moved; },
-                     kWaitMs),
-                 qPrintable(report()));
+        VERIFY_SEEN(QTest::qWaitFor(
+            [&] { return desktop_->frame(figure).topLeft() == shown.topLeft() + moved; }, kWaitMs));
         const QRect normal = client();
         // The window adds the design's frame and caption bar, 20 by 500 twips, to its picture.
         QCOMPARE(normal.size() - kChartSize, QSize(1, 33));
 
         desktop_->doubleClick(title + moved);
-        QVERIFY2(QTest::qWaitFor(maximised, kWaitMs), qPrintable(report()));
-        QVERIFY2(QTest::qWaitFor([&] { return client().width() == kScreen.width(); }, kWaitMs),
-                 qPrintable(report()));
+        VERIFY_SEEN(QTest::qWaitFor(maximised, kWaitMs));
+        VERIFY_SEEN(QTest::qWaitFor([&] { return client().width() == kScreen.width(); }, kWaitMs));
 
+        // The list opens below itself, over the maximised figure.
         desktop_->activate(QStringLiteral("Form1"));
+        const QRect below(at(QStringLiteral("Form1"), 9360, 6840 + 390), QSize(120, 20));
+        const QImage closed = desktop_->screen().copy(below);
         desktop_->key(QStringLiteral("alt+Down"));
-        QTest::qWait(kSettleMs);
+        VERIFY_SEEN(
+            QTest::qWaitFor([&] { return desktop_->screen().copy(below) != closed; }, kWaitMs));
         desktop_->key(QStringLiteral("Down"));
         desktop_->key(QStringLiteral("Return"));
         const QRect expected(normal.topLeft(), normal.size() - kChartSize + kMapSize);
-        QVERIFY2(QTest::qWaitFor([&] { return !maximised() && client() == expected; }, kWaitMs),
-                 qPrintable(report() + " / states: " + desktop_->states(figure).join(' ')));
-        QVERIFY2(waitShown(figure), qPrintable(report()));
+        VERIFY_SEEN_WITH(
+            QTest::qWaitFor([&] { return !maximised() && client() == expected; }, kWaitMs),
+            " / states: " + desktop_->states(figure).join(' '));
+        VERIFY_SEEN(waitShown(figure));
     }
 
     void candidatePath_data() {
@@ -391,13 +401,8 @@ private slots:
         QTest::newRow("X11, openbox") << Desktop::Kind::Openbox << QString() << true;
         QTest::newRow("sway, Wayland") << Desktop::Kind::Sway << QString() << false;
         QTest::newRow("sway, XWayland") << Desktop::Kind::Sway << "xcb" << false;
-        // Clicks into weston's drop-down lists nested in an X server are not always taken in
-        // time; there the backdrop and the placing of the windows are tested on their own
-        // below, and the whole path on demand.
-        if (qEnvironmentVariableIsSet("EXAMTRAINER_TEST_WESTON_PATH")) {
-            QTest::newRow("weston, Wayland") << Desktop::Kind::Weston << QString() << true;
-            QTest::newRow("weston, XWayland") << Desktop::Kind::Weston << "xcb" << false;
-        }
+        QTest::newRow("weston, Wayland") << Desktop::Kind::Weston << QString() << true;
+        QTest::newRow("weston, XWayland") << Desktop::Kind::Weston << "xcb" << false;
     }
 
     void candidatePath() {
@@ -414,37 +419,34 @@ private slots:
         // A click on the exam: the exam is in front of the backdrop; the figure stays in front
         // of the exam where the window system keeps owned windows above their owner.
         clickIn(QStringLiteral("Form1"), 3000, 6000);
-        QVERIFY2(waitShown(QStringLiteral("Form1")), qPrintable(report()));
+        VERIFY_SEEN(waitShown(QStringLiteral("Form1")));
         if (keepsOwnedAbove)
-            QVERIFY2(waitAbove(QStringLiteral("Figure"), QStringLiteral("Form1")),
-                     qPrintable(report()));
+            VERIFY_SEEN(waitAbove(QStringLiteral("Figure"), QStringLiteral("Form1")));
         // Wherever the click left it, the next pick brings the figure to the front.
-        QVERIFY2(pickFirst(QStringLiteral("Form1"), QRect(9360, 6840, 2415, 390), byKeys),
-                 qPrintable(report()));
-        QVERIFY2(waitAbove(QStringLiteral("Figure"), QStringLiteral("Form1")),
-                 qPrintable(report()));
-        QVERIFY2(waitShown(QStringLiteral("Figure")), qPrintable(report()));
+        VERIFY_SEEN(pickFirst(QStringLiteral("Form1"), QRect(9360, 6840, 2415, 390), byKeys));
+        VERIFY_SEEN(waitAbove(QStringLiteral("Figure"), QStringLiteral("Form1")));
+        VERIFY_SEEN(waitShown(QStringLiteral("Figure")));
         clickBackdrop();
-        QVERIFY2(waitShown(QStringLiteral("Form1")), qPrintable(report()));
-        QVERIFY2(waitShown(QStringLiteral("Figure")), qPrintable(report()));
+        VERIFY_SEEN(waitShown(QStringLiteral("Form1")));
+        VERIFY_SEEN(waitShown(QStringLiteral("Figure")));
         clickIn(QStringLiteral("Form1"), 3000, 6000);
 
         // Finish, Get Result.
         clickIn(QStringLiteral("Form1"), 10440 + 600, 7440 + 180);
-        QVERIFY2(waitShown(QStringLiteral("Dialog1")), qPrintable(report()));
+        VERIFY_SEEN(waitShown(QStringLiteral("Dialog1")));
         clickIn(QStringLiteral("Dialog1"), 1800, 300);
         clickIn(QStringLiteral("Dialog1"), 2280 + 600, 2040 + 180);
-        QVERIFY2(waitShown(QStringLiteral("Form2")), qPrintable(report()));
+        VERIFY_SEEN(waitShown(QStringLiteral("Form2")));
 
         // Print without a printer: the message comes up; a click on the window it refuses, or
         // on the backdrop, leaves it and the results in front of the backdrop.
         clickIn(QStringLiteral("Form2"), 7440 + 500, 7680 + 250);
-        QVERIFY2(waitShown(isMessage), qPrintable(report()));
+        VERIFY_SEEN(waitShown(isMessage));
         clickIn(QStringLiteral("Form2"), 3000, 3000);
-        QVERIFY2(waitShown(isMessage), qPrintable(report()));
+        VERIFY_SEEN(waitShown(isMessage));
         clickBackdrop();
-        QVERIFY2(waitShown(isMessage), qPrintable(report()));
-        QVERIFY2(waitShown(QStringLiteral("Form2")), qPrintable(report()));
+        VERIFY_SEEN(waitShown(isMessage));
+        VERIFY_SEEN(waitShown(QStringLiteral("Form2")));
         {
             // Its only button, OK, stands at its lower right corner; a click on its text first
             // gives sway's XWayland the click it takes for the focus alone.
@@ -453,27 +455,25 @@ private slots:
             desktop_->click(message.topLeft() + QPoint(20, 20));
             desktop_->click(message.bottomRight() - QPoint(40, 17));
         }
-        QVERIFY2(waitGone(isMessage), qPrintable(report()));
-        QVERIFY2(waitShown(QStringLiteral("Form2")), qPrintable(report()));
+        VERIFY_SEEN(waitGone(isMessage));
+        VERIFY_SEEN(waitShown(QStringLiteral("Form2")));
 
         // The review of the first row, and a pick in its figure list: the figure comes up in
         // front of the review. (The results' heading takes the click sway's XWayland keeps for
         // the focus.)
         clickIn(QStringLiteral("Form2"), 6000, 400);
         clickIn(QStringLiteral("Form2"), 960 + 2000, 960 + 120);
-        QVERIFY2(waitShown(QStringLiteral("References")), qPrintable(report()));
-        QVERIFY2(pickFirst(QStringLiteral("References"), QRect(3720, 2520, 3135, 390), byKeys),
-                 qPrintable(report()));
-        QVERIFY2(waitAbove(QStringLiteral("Figure"), QStringLiteral("References")),
-                 qPrintable(report()));
-        QVERIFY2(waitShown(QStringLiteral("Figure")), qPrintable(report()));
+        VERIFY_SEEN(waitShown(QStringLiteral("References")));
+        VERIFY_SEEN(pickFirst(QStringLiteral("References"), QRect(3720, 2520, 3135, 390), byKeys));
+        VERIFY_SEEN(waitAbove(QStringLiteral("Figure"), QStringLiteral("References")));
+        VERIFY_SEEN(waitShown(QStringLiteral("Figure")));
 
         // Close, End: the start screen again, and nothing of the test left, its figure neither.
         clickIn(QStringLiteral("References"), 7920 + 1300, 8520 + 200);
-        QVERIFY2(waitGone(titled(QStringLiteral("References"))), qPrintable(report()));
+        VERIFY_SEEN(waitGone(titled(QStringLiteral("References"))));
         clickIn(QStringLiteral("Form2"), 10200 + 600, 7680 + 240);
-        QVERIFY2(waitShown(QStringLiteral("Test Selection")), qPrintable(report()));
-        QVERIFY2(waitGone(titled(QStringLiteral("Figure"))), qPrintable(report()));
+        VERIFY_SEEN(waitShown(QStringLiteral("Test Selection")));
+        VERIFY_SEEN(waitGone(titled(QStringLiteral("Figure"))));
         QVERIFY(waitGone(titled(QStringLiteral("Form1"))));
         QVERIFY(desktop_->trainerRunning());
     }

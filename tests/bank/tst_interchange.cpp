@@ -366,7 +366,7 @@ ANSWER: E
 
 // A readable source of one category whose test links count questions of bank B, for the
 // trainer or for a replacement to break; with otherBank, a second test "Other" links question 1
-// of that bank.
+// of bank B and question 1 of that bank.
 void linkedSource(const QString& folder, const QString& bank, int count,
                   const QString& otherBank = {}) {
     QJsonArray links;
@@ -378,7 +378,8 @@ void linkedSource(const QString& folder, const QString& bank, int count,
         // Appended, not braced: a QJsonArray braced around a single QJsonArray is that array
         // itself to some compilers, not a list holding it.
         QJsonArray otherLinks;
-        otherLinks.append(QJsonArray{1, otherBank, 1, 0});
+        otherLinks.append(QJsonArray{1, bank, 1, 0});
+        otherLinks.append(QJsonArray{2, otherBank, 1, 0});
         tests.append(QJsonObject{{"name", "Other"}, {"settings", settings}, {"links", otherLinks}});
     }
     const QJsonObject catalogue{
@@ -1106,7 +1107,7 @@ private slots:
     }
 
     // Links prepared before the bank are checked with it: the import is written only when the
-    // test sets that link the bank's name can run, and the faults of other test sets refuse
+    // test sets that link the bank's name can run, and the faults they had before refuse
     // nothing.
     void anImportIsCheckedWithTheTestSetsThatLinkItsBank_data() {
         QTest::addColumn<int>("links");
@@ -1122,10 +1123,11 @@ private slots:
             << "check: TestSets/Cat/MockSet/TestData.txt: error: The Low target comes to 30 "
                "points, more than the 3 Low points linked";
         QTest::newRow("links the file fills") << 40 << 40 << QString() << "imported 40 questions";
-        QTest::newRow("a fault of another test set")
+        QTest::newRow("a fault of another test set that links the bank")
             << 40 << 40 << "Gone"
-            << "check: the source had 2 errors and 0 warnings before the import, which it leaves "
-               "as they were (examtrainer-bank check on the built tree lists them)";
+            << "check: the test sets that link the bank had 2 errors and 0 warnings before the "
+               "import, which it leaves as they were (examtrainer-bank check on the built tree "
+               "lists them)";
     }
     void anImportIsCheckedWithTheTestSetsThatLinkItsBank() {
         QFETCH(int, links);

@@ -39,8 +39,8 @@ std::vector<ForeignPicture> pictures(const std::optional<FigureList>& list,
                              .arg(fromAnsi(name));
             continue;
         }
-        out.push_back(
-            {fromAnsi(name) + QStringLiteral(".jpg"), QByteArray::fromStdString(found->second)});
+        out.push_back({fromAnsi(name) + QStringLiteral(".jpg"),
+                       QByteArray::fromStdString(found->second.bytes())});
     }
     return out;
 }

@@ -2,6 +2,7 @@
 
 #include "BankError.h"
 #include "Interchange.h"
+#include "TreeFiles.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,8 @@ struct ImportRequest {
     // The level of a question whose file names none: "High", "Medium" or "Low".
     std::optional<QString> level;
     bool replace = false;
+    // Told what the import is doing, for a progress line on a terminal.
+    Progress progress;
 };
 
 struct ImportOutcome {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileContent.h"
+
 #include <array>
 #include <cstdint>
 #include <map>
@@ -70,8 +72,9 @@ struct DataSource {
     std::vector<CategorySource> categories;
     std::optional<std::vector<DisabledRecord>> disabled;
     std::vector<BankSource> banks;
-    // Figure pictures by name, as plain JPEG files (not masked).
-    std::map<std::string, std::string> figures;
+    // Figure pictures by name, as plain JPEG files (not masked), left in their files until
+    // they are written.
+    std::map<std::string, FileContent> figures;
 };
 
 // A figure list holds at most this many names.

@@ -183,14 +183,6 @@ TestSetSource readTestSet(const QJsonObject& object, const std::string& where) {
     return test;
 }
 
-std::string readBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw BankError(path.toStdString() + ": cannot be read");
-    const QByteArray bytes = file.readAll();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
-
 // Writing.
 
 QJsonValue textValue(const std::string& text) {
@@ -275,7 +267,7 @@ DataSource readSource(const QString& sourceFolder) {
         if (!figureName)
             throw BankError(figures.filePath(name).toStdString() +
                             ": the name holds a character outside the Windows-1252 code page");
-        source.figures[*figureName] = readBytes(figures.filePath(name));
+        source.figures[*figureName] = FileContent::inFile(figures.filePath(name));
     }
     return source;
 }

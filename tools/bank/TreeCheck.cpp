@@ -11,6 +11,7 @@
 #include "generation/TestLayout.h"
 #include "platform/AnsiText.h"
 #include "platform/DataFile.h"
+#include "platform/DataFileMemory.h"
 #include "platform/DataRoot.h"
 #include "platform/Errors.h"
 #include "platform/FieldReader.h"
@@ -102,6 +103,7 @@ public:
 
     CheckReport run() {
         const DataRootOverride rootOverride(root_);
+        const DataRootScope scope;
         checkCatalogue();
         checkDisabledList();
         return std::move(report_);
@@ -109,6 +111,7 @@ public:
 
     CheckReport runQuestions(const std::string& bank, const std::vector<int16_t>& numbers) {
         const DataRootOverride rootOverride(root_);
+        const DataRootScope scope;
         for (const int16_t number : numbers) {
             const QuestionInfo& info = question(bank, number);
             if (!info.exists)
@@ -300,6 +303,7 @@ private:
         const QString file = where(path);
         TestSettings settings;
         try {
+            const DataFileMemory::Recording recording(memory_);
             settings = readTestSettings(category, test);
         } catch (const DataError& error) {
             report_.error(file, problemOf(error) + QStringLiteral(" The trainer shows %1 for "
@@ -348,6 +352,7 @@ private:
         locate(path);
         const QString file = where(path);
         try {
+            const DataFileMemory::Recording recording(memory_);
             readTestSetLinks(state, test);
         } catch (const DataError& error) {
             report_.error(
@@ -456,7 +461,10 @@ private:
 
         // The candidates are the questions a drawing can reach: only their texts, references
         // and figures can ever be shown.
-        loadDisabledList(state);
+        {
+            const DataFileMemory::Recording recording(memory_);
+            loadDisabledList(state);
+        }
         buildCandidatePools(state);
         for (const CandidatePool& pool : {lowPool(state), mediumPool(state), highPool(state)}) {
             for (int16_t k = 0; k < pool.count; ++k) {
@@ -487,6 +495,7 @@ private:
             return info;
         const QString failing =
             QStringLiteral(" Every test that links this question shows %1.").arg(kNotPrepared);
+        const DataFileMemory::Recording recording(memory_);
         try {
             info.level = readQuestionLevel(bank, number);
             checkLevel(*info.level, where(levelPath));
@@ -920,6 +929,9 @@ private:
 
     QString root_;
     const CheckOptions& options_;
+    // The files every drawing reads (settings, links, levels and points, the disabled list),
+    // kept as the check reads them: the drawings are served from here.
+    DataFileMemory memory_;
     CheckReport report_;
     std::set<std::pair<std::string, std::string>> testSetsSeen_;
     std::map<QuestionKey, QuestionInfo> questions_;

@@ -6,10 +6,13 @@
 #include "TreeCheck.h"
 #include "TreeFiles.h"
 #include "TreeReader.h"
+#include "platform/FolderReplacement.h"
 #include "platform/Terminal.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QStringList>
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -55,6 +58,46 @@ const char* const kUsage =
     "SOURCE holds catalogue.json (categories, tests, settings, links, the disabled list),\n"
     "banks/*.json (one per question bank) and figures/*.jpg.\n";
 
+// A line on standard error that rewrites itself in place, which only a terminal shows as meant;
+// elsewhere nothing is printed. At most ten times a second, so that printing costs nothing.
+class ProgressLine {
+public:
+    ProgressLine() : shown_(examtrainer::standardErrorIsTerminal()) { clock_.start(); }
+    ~ProgressLine() { clear(); }
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
+
+    Progress reporter() {
+        if (!shown_)
+            return {};
+        return [this](const QString& what, qint64 done, qint64 total) {
+            if (what == what_ && done != total && clock_.elapsed() < 100)
+                return;
+            what_ = what;
+            clock_.restart();
+            const QByteArray text = what.toUtf8();
+            if (total > 0)
+                std::fprintf(stderr, "\r\033[K%s: %lld of %lld", text.constData(),
+                             static_cast<long long>(done), static_cast<long long>(total));
+            else
+                std::fprintf(stderr, "\r\033[K%s...", text.constData());
+            printed_ = true;
+        };
+    }
+
+    void clear() {
+        if (printed_)
+            std::fputs("\r\033[K", stderr);
+        printed_ = false;
+    }
+
+private:
+    bool shown_;
+    bool printed_ = false;
+    QString what_;
+    QElapsedTimer clock_;
+};
+
 int usageError(const std::string& message) {
     std::fprintf(stderr, "examtrainer-bank: %s\n\n%s", message.c_str(), kUsage);
     return 2;
@@ -91,26 +134,21 @@ int check(const QStringList& args) {
     if (root.isEmpty())
         return usageError("check takes a data root");
 
-    // The progress line rewrites itself in place, which only a terminal shows as meant.
-    const bool terminal = examtrainer::standardErrorIsTerminal();
-    if (terminal) {
-        options.progress = [](const QString& testSet, int done, int total) {
-            if (done % 10 == 0 || done == total)
-                std::fprintf(stderr, "\r\033[KDrawing %s: %d of %d", testSet.toUtf8().constData(),
-                             done, total);
+    ProgressLine line;
+    if (const Progress progress = line.reporter()) {
+        options.progress = [progress](const QString& testSet, int done, int total) {
+            progress(QStringLiteral("Checking %1").arg(testSet), done, total);
         };
     }
     CheckReport report;
     try {
         report = checkTree(root, options);
     } catch (const BankError& error) {
-        if (terminal)
-            std::fputs("\r\033[K", stderr);
+        line.clear();
         std::fprintf(stderr, "examtrainer-bank: check: %s\n", error.what());
         return 2;
     }
-    if (terminal)
-        std::fputs("\r\033[K", stderr);
+    line.clear();
     if (json) {
         std::fputs(report.json().constData(), stdout);
     } else {
@@ -200,11 +238,18 @@ int importCommand(const QStringList& args) {
             return usageError("import: --level takes High, Medium or Low");
     }
     ImportOutcome outcome;
+    ProgressLine line;
+    request.progress = line.reporter();
     try {
         outcome = importBank(request);
     } catch (const ImportUsageError& error) {
+        line.clear();
         return usageError(std::string("import: ") + error.what());
+    } catch (const BankError&) {
+        line.clear();
+        throw;
     }
+    line.clear();
     printLines(outcome.lines);
     return outcome.written ? 0 : 1;
 }
@@ -231,6 +276,8 @@ int exportAsCommand(const QStringList& args) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    // Past a file size limit a write fails, and is reported, rather than ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty())
         return usageError("no command given");
@@ -247,7 +294,14 @@ int main(int argc, char* argv[]) {
         if (command == QLatin1String("build")) {
             if (args.size() != 3)
                 return usageError("build takes a source folder and a data root");
-            writeTreeFiles(buildTreeFiles(readSource(args[1])), args[2]);
+            ProgressLine line;
+            const Progress progress = line.reporter();
+            replaceFolder(args[2], {QStringLiteral("TestSets"), QStringLiteral("QuestionSet")},
+                          [&](examtrainer::FolderReplacement& replacement) {
+                              writeFilesInto(buildTreeFiles(readSource(args[1])),
+                                             replacement.newFolder(), progress);
+                              return true;
+                          });
             return 0;
         }
         if (command == QLatin1String("check"))
@@ -259,8 +313,14 @@ int main(int argc, char* argv[]) {
         if (command == QLatin1String("export")) {
             if (args.size() != 3)
                 return usageError("export takes a data root and a source folder");
-            writeFolder(sourceFiles(readTree(args[1])), args[2],
-                        {QStringLiteral("catalogue.json")});
+            ProgressLine line;
+            const Progress progress = line.reporter();
+            replaceFolder(args[2], {QStringLiteral("catalogue.json")},
+                          [&](examtrainer::FolderReplacement& replacement) {
+                              writeFilesInto(sourceFiles(readTree(args[1], progress)),
+                                             replacement.newFolder(), progress);
+                              return true;
+                          });
             return 0;
         }
     } catch (const BankError& error) {

@@ -162,6 +162,7 @@ void FolderReplacement::commit() {
     stopForTestAt("synced");
     swapIn();
     committed_ = true;
+    stopForTestAt("moved-in");
     // The swap itself onto the disk; a file system that cannot sync a folder loses nothing here.
     ::fsync(parentFd_);
     stopForTestAt("swapped");

@@ -15,10 +15,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/mount.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
 namespace {
 
 // Every entry below a folder: files by the digest of their bytes, links by where they point,
@@ -71,7 +67,7 @@ struct Run {
 };
 
 // How the tool is run: with environment settings, a limit on the size of the files it may
-// write, or killed after a time.
+// write (through prlimit), or killed after a time.
 struct How {
     QStringList environment;
     qint64 fileSizeLimit = 0;
@@ -84,14 +80,12 @@ Run runTool(const QStringList& arguments, const How& how = {}) {
     for (const QString& setting : how.environment)
         environment.insert(setting.section('=', 0, 0), setting.section('=', 1));
     tool.setProcessEnvironment(environment);
-    if (how.fileSizeLimit > 0) {
-        const qint64 limit = how.fileSizeLimit;
-        tool.setChildProcessModifier([limit] {
-            const rlimit fileSize{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
-            setrlimit(RLIMIT_FSIZE, &fileSize);
-        });
-    }
-    tool.start(EXAMTRAINER_BANK_TOOL, arguments);
+    if (how.fileSizeLimit > 0)
+        tool.start("prlimit", QStringList{"--fsize=" + QString::number(how.fileSizeLimit), "--",
+                                          EXAMTRAINER_BANK_TOOL} +
+                                  arguments);
+    else
+        tool.start(EXAMTRAINER_BANK_TOOL, arguments);
     tool.waitForStarted();
     if (how.killAfterMs >= 0 && !tool.waitForFinished(how.killAfterMs))
         tool.kill();
@@ -142,13 +136,13 @@ class SmallDisk {
 public:
     explicit SmallDisk(const QString& at, int mebibytes) : at_(at) {
         QDir().mkpath(at);
-        const QByteArray options = "size=" + QByteArray::number(mebibytes) + "m";
-        mounted_ = ::mount("tmpfs", QFile::encodeName(at).constData(), "tmpfs", 0,
-                           options.constData()) == 0;
+        mounted_ = QProcess::execute("mount",
+                                     {"-t", "tmpfs", "-o",
+                                      QStringLiteral("size=%1m").arg(mebibytes), "tmpfs", at}) == 0;
     }
     ~SmallDisk() {
         if (mounted_)
-            ::umount(QFile::encodeName(at_).constData());
+            QProcess::execute("umount", {at_});
     }
     bool mounted() const { return mounted_; }
 

@@ -364,7 +364,8 @@ C. z
 ANSWER: E
 )";
 
-// A readable source of one category whose test links count questions of bank B, for the
+// A readable source of one category whose test links count questions of bank B (the first and
+// last twice), for the
 // trainer or for a replacement to break; with otherBank, a second test "Other" links question 1
 // of bank B and question 1 of that bank.
 void linkedSource(const QString& folder, const QString& bank, int count,
@@ -372,6 +373,12 @@ void linkedSource(const QString& folder, const QString& bank, int count,
     QJsonArray links;
     for (int n = 1; n <= count; ++n)
         links.append(QJsonArray{n, bank, n, 0});
+    // The drawing never takes the first Low link nor the last: the first and the last question
+    // are linked again after the others, where the drawing takes them.
+    if (count >= 3) {
+        links.append(QJsonArray{count + 1, bank, 1, 0});
+        links.append(QJsonArray{count + 2, bank, count, 0});
+    }
     const QJsonArray settings{"T", "0", "0", "100", "1", "75"};
     QJsonArray tests{QJsonObject{{"name", "Mock"}, {"settings", settings}, {"links", links}}};
     if (!otherBank.isEmpty()) {
@@ -1121,7 +1128,7 @@ private slots:
         QTest::newRow("too few points for the test")
             << 3 << 3 << QString()
             << "check: TestSets/Cat/MockSet/TestData.txt: error: The Low target comes to 30 "
-               "points, more than the 3 Low points linked";
+               "points, more than the 5 Low points linked";
         QTest::newRow("links the file fills") << 40 << 40 << QString() << "imported 40 questions";
         QTest::newRow("a fault of another test set that links the bank")
             << 40 << 40 << "Gone"

@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -290,10 +291,19 @@ private:
         const auto state = std::make_unique<ExamState>();
         state->categoryName = category;
         const bool linksReadable = checkLinks(*state, test);
-        if (settings && linksReadable && drawingReady(*state, *settings, test))
-            report_.drawings.push_back(draw(category, test));
-        else
+        std::optional<Coverage> coverage;
+        if (settings && linksReadable && drawingReady(*state, *settings, test)) {
+            DrawingSummary summary = draw(category, test);
+            if (!summary.sizes.empty())
+                coverage = drawCoverage(*state, options_.drawings, options_.seed);
+            report_.drawings.push_back(std::move(summary));
+        } else {
             report_.drawings.push_back(notDrawn);
+        }
+        const QString linkFile = where(questionLinkPath(category, test));
+        if (coverage)
+            checkCoverage(*state, *coverage, linkFile);
+        checkDuplicates(*state, coverage ? &*coverage : nullptr, linkFile);
     }
 
     std::optional<TestSettings> checkSettings(const std::string& category,
@@ -391,17 +401,10 @@ private:
                                                      "from, though the points of all count as "
                                                      "available."));
         }
-        std::map<QuestionKey, std::size_t> linksOfQuestion;
+        // Reported once the drawing shows which of the links can be drawn.
+        linksOfQuestion_.clear();
         for (std::size_t i = 0; i < std::min<std::size_t>(usable, 501); ++i)
-            ++linksOfQuestion[{state.linkBank[i], state.linkQuestionNumber[i]}];
-        for (const auto& [key, n] : linksOfQuestion) {
-            if (n > 1)
-                report_.warning(file, QStringLiteral("Question %1 of bank %2 is linked %3 times, "
-                                                     "so a test can show it more than once.")
-                                          .arg(key.second)
-                                          .arg(inQuotes(key.first))
-                                          .arg(n));
-        }
+            linksOfQuestion_[{state.linkBank[i], state.linkQuestionNumber[i]}].push_back(i + 1);
 
         std::map<std::string, std::size_t> missingBanks;
         std::map<std::string, std::size_t> outsideBanks;
@@ -867,6 +870,121 @@ private:
         return summary;
     }
 
+    // --- Coverage -----------------------------------------------------------------------------
+
+    static QString recordsText(const std::vector<std::size_t>& records) {
+        QStringList numbers;
+        for (const std::size_t r : records)
+            numbers << QString::number(r);
+        return QLatin1String(records.size() == 1 ? "record " : "records ") + listed(numbers);
+    }
+
+    // The chance of a count of at most `count` where `mean` is to be expected, counts being
+    // Poisson: how unlikely a question drawn that seldom is, if it were drawn like the others.
+    static double chanceOfAtMost(int count, double mean) {
+        double chance = 0;
+        for (int i = 0; i <= count; ++i)
+            chance += std::exp(-mean + i * std::log(mean) - std::lgamma(i + 1.0));
+        return chance;
+    }
+
+    // A question that the drawing never takes, or takes far less often than the others of its
+    // level, is one that candidates (almost) never see, whatever the author meant by linking it.
+    // The drawings are many enough that the chance of a question drawn as often as the others
+    // coming out that low is below one in a billion.
+    void checkCoverage(ExamState& state, const Coverage& coverage, const QString& linkFile) {
+        static const char* const kLevels[] = {"Low", "Medium", "High"};
+        const std::array<CandidatePool, 3> pools{lowPool(state), mediumPool(state),
+                                                 highPool(state)};
+        for (std::size_t level = 0; level < 3; ++level) {
+            const CandidatePool& pool = pools[level];
+            const std::vector<int>& picks = coverage.picks[level];
+            const auto n = static_cast<std::size_t>(pool.count);
+            long long total = 0;
+            for (const int p : picks)
+                total += p;
+            if (n == 0 || total == 0)
+                continue;
+            const double perLink = static_cast<double>(total) / static_cast<double>(n);
+            std::vector<QuestionKey> order;
+            std::map<QuestionKey, std::vector<std::size_t>> positions;
+            for (std::size_t p = 0; p < n; ++p) {
+                const QuestionKey key{pool.bank[p], pool.questionNumber[p]};
+                if (positions[key].empty())
+                    order.push_back(key);
+                positions[key].push_back(p);
+            }
+            const QString word = QLatin1String(kLevels[level]);
+            for (const QuestionKey& key : order) {
+                const std::vector<std::size_t>& at = positions[key];
+                int drawn = 0;
+                for (const std::size_t p : at)
+                    drawn += picks[p];
+                const double expected = perLink * static_cast<double>(at.size());
+                if (drawn * 10 >= expected || chanceOfAtMost(drawn, expected) >= 1e-9)
+                    continue;
+                QString where;
+                if (at.size() == 1 && (at[0] == 0 || at[0] + 1 == n))
+                    where = QStringLiteral("; it is the %1 of the %2 %3 questions the test draws "
+                                           "from")
+                                .arg(QLatin1String(at[0] == 0 ? "first" : "last"))
+                                .arg(n)
+                                .arg(word);
+                const QString question =
+                    QStringLiteral("Question %1 of bank %2 (%3)")
+                        .arg(key.second)
+                        .arg(inQuotes(key.first), recordsText(linksOfQuestion_[key]));
+                const QString average = QString::number(qRound(perLink));
+                if (drawn == 0)
+                    report_.warning(linkFile,
+                                    QStringLiteral("%1 is never drawn: none of %2 drawings took "
+                                                   "it, while they took each %3 question %4 "
+                                                   "times on average%5.")
+                                        .arg(question)
+                                        .arg(coverage.drawings)
+                                        .arg(word, average, where));
+                else
+                    report_.warning(linkFile,
+                                    QStringLiteral("%1 is drawn far less often than the other %2 "
+                                                   "questions: %3 drawings took it %4 times, "
+                                                   "each %2 question %5 times on average%6.")
+                                        .arg(question, word)
+                                        .arg(coverage.drawings)
+                                        .arg(drawn)
+                                        .arg(average, where));
+            }
+        }
+    }
+
+    // A question linked twice can show twice in one test, unless the drawing never takes all
+    // but one of its links (a link where the drawing never looks keeps a question drawable).
+    void checkDuplicates(ExamState& state, const Coverage* coverage, const QString& linkFile) {
+        const std::array<CandidatePool, 3> pools{lowPool(state), mediumPool(state),
+                                                 highPool(state)};
+        for (const auto& [key, records] : linksOfQuestion_) {
+            if (records.size() < 2)
+                continue;
+            if (coverage) {
+                int drawnLinks = 0;
+                for (std::size_t level = 0; level < 3; ++level) {
+                    for (std::size_t p = 0; p < coverage->picks[level].size(); ++p) {
+                        const CandidatePool& pool = pools[level];
+                        if (coverage->picks[level][p] > 0 && pool.bank[p] == key.first &&
+                            pool.questionNumber[p] == key.second)
+                            ++drawnLinks;
+                    }
+                }
+                if (drawnLinks < 2)
+                    continue;
+            }
+            report_.warning(linkFile, QStringLiteral("Question %1 of bank %2 is linked %3 times, "
+                                                     "so a test can show it more than once.")
+                                          .arg(key.second)
+                                          .arg(inQuotes(key.first))
+                                          .arg(records.size()));
+        }
+    }
+
     // --- Disabled list ------------------------------------------------------------------------
 
     void checkDisabledList() {
@@ -938,6 +1056,9 @@ private:
     std::set<QuestionKey> filesChecked_;
     std::set<std::string> figuresChecked_;
     std::set<QuestionKey> linked_;
+    // The records (from 1) that link each question of the test set being checked, among the 501
+    // the drawing looks at.
+    std::map<QuestionKey, std::vector<std::size_t>> linksOfQuestion_;
 };
 
 } // namespace

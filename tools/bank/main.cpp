@@ -1,6 +1,7 @@
 #include "BankError.h"
 #include "BankExport.h"
 #include "BankImport.h"
+#include "DrawSimulation.h"
 #include "SourceJson.h"
 #include "TreeBuilder.h"
 #include "TreeCheck.h"
@@ -12,6 +13,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QStringList>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -97,6 +99,40 @@ private:
     QString what_;
     QElapsedTimer clock_;
 };
+
+// The test sets the source lists, by category and name.
+std::vector<std::pair<std::string, std::string>> testSetsOf(const DataSource& source) {
+    std::vector<std::pair<std::string, std::string>> testSets;
+    for (const CategorySource& category : source.categories) {
+        if (category.tests) {
+            for (const TestSetSource& test : *category.tests)
+                testSets.emplace_back(category.name, test.name);
+        }
+    }
+    return testSets;
+}
+
+// One line for each test set that drawing it does not always give a test; check tells why.
+void warnOfUndrawnTestSets(const std::vector<DrawingSummary>& summaries, const QString& root) {
+    for (const DrawingSummary& summary : summaries) {
+        if (summary.endings.empty())
+            continue;
+        const auto most =
+            std::max_element(summary.endings.begin(), summary.endings.end(),
+                             [](const auto& a, const auto& b) { return a.second < b.second; });
+        const int tried = std::max(summary.drawings, most->second);
+        const bool never = summary.sizes.empty();
+        const QString line =
+            QStringLiteral("examtrainer-bank: build: warning: the test \"%1\" of \"%2\" %3: %4 "
+                           "of %5 drawings %6; examtrainer-bank check %7 says why\n")
+                .arg(summary.test, summary.category,
+                     QLatin1String(never ? "cannot be drawn" : "cannot always be drawn"))
+                .arg(most->second)
+                .arg(tried)
+                .arg(most->first, root);
+        std::fputs(line.toUtf8().constData(), stderr);
+    }
+}
 
 int usageError(const std::string& message) {
     std::fprintf(stderr, "examtrainer-bank: %s\n\n%s", message.c_str(), kUsage);
@@ -296,12 +332,20 @@ int main(int argc, char* argv[]) {
                 return usageError("build takes a source folder and a data root");
             ProgressLine line;
             const Progress progress = line.reporter();
+            std::vector<std::pair<std::string, std::string>> testSets;
             replaceFolder(args[2], {QStringLiteral("TestSets"), QStringLiteral("QuestionSet")},
                           [&](examtrainer::FolderReplacement& replacement) {
-                              writeFilesInto(buildTreeFiles(readSource(args[1])),
-                                             replacement.newFolder(), progress);
+                              const DataSource source = readSource(args[1]);
+                              testSets = testSetsOf(source);
+                              writeFilesInto(buildTreeFiles(source), replacement.newFolder(),
+                                             progress);
                               return true;
                           });
+            if (progress)
+                progress(QStringLiteral("Drawing the test sets"), 0, 0);
+            const auto summaries = drawTestSets(args[2], testSets, 20, 1);
+            line.clear();
+            warnOfUndrawnTestSets(summaries, args[2]);
             return 0;
         }
         if (command == QLatin1String("check"))

@@ -135,6 +135,11 @@ std::string readDataFile(const std::string& dataPath, std::size_t byteLimit) {
             throw DataError(dataPath, tooLarge(byteLimit));
         return kept->bytes;
     }
+    if (memory->sealed()) {
+        if (!exactHostPath(dataPath))
+            throw DataError(dataPath, "The name leads out of the data root.");
+        throw DataError(dataPath, kMissing);
+    }
     // Only files within the usual limit are kept: figures are read once and let go.
     if (!memory->recording() || byteLimit != kDataFileByteLimit)
         return readFromHost(dataPath, byteLimit);
@@ -153,6 +158,8 @@ bool dataFileExists(const std::string& dataPath) {
         const DataFileMemory::Kept* kept = memory->find(dataPath);
         if (kept && !kept->failed)
             return true;
+        if (memory->sealed())
+            return false;
     }
     const std::optional<std::string> exact = exactHostPath(dataPath);
     if (!exact)

@@ -25,11 +25,18 @@ DataFileMemory::Recording::~Recording() {
 
 const DataFileMemory::Kept* DataFileMemory::find(const std::string& dataPath) const {
     const auto found = files_.find(dataPath);
-    return found == files_.end() ? nullptr : &found->second;
+    if (found != files_.end())
+        return &found->second;
+    return previous_ ? previous_->find(dataPath) : nullptr;
 }
 
 void DataFileMemory::keep(const std::string& dataPath, std::string bytes) {
     files_[dataPath] = Kept{std::move(bytes), {}, false};
+}
+
+void DataFileMemory::keepFrom(const DataFileMemory& other, const std::string& dataPath) {
+    if (const Kept* kept = other.find(dataPath))
+        files_[dataPath] = *kept;
 }
 
 void DataFileMemory::keepFault(const std::string& dataPath, std::string fault) {

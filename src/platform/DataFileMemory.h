@@ -19,8 +19,8 @@ public:
         bool failed = false;
     };
 
-    // Installs the memory for this thread until it is destroyed; memories nest, the innermost
-    // serves.
+    // Installs the memory for this thread until it is destroyed; memories nest, and a file the
+    // innermost does not know is looked for in the ones around it.
     DataFileMemory();
     ~DataFileMemory();
     DataFileMemory(const DataFileMemory&) = delete;
@@ -40,15 +40,24 @@ public:
         bool previous_;
     };
 
+    // The memory then holds a whole tree: a path it does not know is a missing file, and the host
+    // is never asked.
+    void seal() { sealed_ = true; }
+    bool sealed() const { return sealed_ || (previous_ && previous_->sealed()); }
+
     bool recording() const { return recording_; }
-    // Nothing when the memory does not know the path: it is then read from the host.
+    // Nothing when neither this memory nor one around it knows the path: it is then read from
+    // the host.
     const Kept* find(const std::string& dataPath) const;
     void keep(const std::string& dataPath, std::string bytes);
+    // What other keeps for the path, if anything.
+    void keepFrom(const DataFileMemory& other, const std::string& dataPath);
     void keepFault(const std::string& dataPath, std::string fault);
 
 private:
     std::unordered_map<std::string, Kept> files_;
     bool recording_ = false;
+    bool sealed_ = false;
     DataFileMemory* previous_;
 };
 

@@ -44,6 +44,9 @@ bool exchangeWanted() {
     return wanted;
 }
 
+// Past this many files and folders written, the whole file system is synced at once.
+constexpr std::size_t kSyncedOneByOne = 256;
+
 bool noSuchRename(int error) {
     return error == EINVAL || error == ENOSYS || error == ENOTSUP;
 }
@@ -113,6 +116,7 @@ FolderReplacement::FolderReplacement(const QString& target) {
                 throw HostWriteError(WriteFailure::ReadOnly, host_, "the folder is read-only");
             targetExists_ = true;
         }
+        written_ = std::make_unique<WriteLog>(path("new"), kSyncedOneByOne);
         makeFolder(path("new"));
         newFolder_ = QFile::decodeName(QByteArray::fromStdString(path("new")));
     } catch (...) {
@@ -155,10 +159,9 @@ void FolderReplacement::recover() {
 
 void FolderReplacement::commit() {
     stopForTestAt("filled");
-    // One call for the whole file system: syncing a hundred thousand files one by one would take
-    // minutes. It reports what was lost since the folder was opened, before anything was written.
-    if (::syncfs(parentFd_) != 0)
-        throwWriteError(errno, host_);
+    // What was only worked with never needs to reach the disk.
+    removeFolderTree(path("work"));
+    syncNewFolder();
     stopForTestAt("synced");
     swapIn();
     committed_ = true;
@@ -167,6 +170,38 @@ void FolderReplacement::commit() {
     ::fsync(parentFd_);
     stopForTestAt("swapped");
     clean();
+}
+
+void FolderReplacement::syncNewFolder() {
+    // A few files and folders are synced one by one, and wait for nothing else written to the
+    // disk. Many are synced with one call for the whole file system: a hundred thousand synced
+    // one by one would take minutes. It reports what was lost since the folder above was opened,
+    // before anything was written.
+    if (written_->overflowed) {
+        if (::syncfs(parentFd_) != 0)
+            throwWriteError(errno, host_);
+        return;
+    }
+    for (const std::string& file : written_->files) {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            throwWriteError(errno, file);
+        const int synced = ::fsync(fd);
+        const int error = errno;
+        ::close(fd);
+        if (synced != 0)
+            throwWriteError(error, file);
+    }
+    for (const std::string& made : written_->folders) {
+        const int fd = ::open(made.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            throwWriteError(errno, made);
+        const int synced = ::fsync(fd);
+        const int error = errno;
+        ::close(fd);
+        if (synced != 0 && error != EINVAL && error != ENOTSUP)
+            throwWriteError(error, made);
+    }
 }
 
 void FolderReplacement::swapIn() {

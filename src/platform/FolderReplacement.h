@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace examtrainer {
+
+class WriteLog;
 
 // Replaces a folder as a whole, so that at every moment it holds either all of its old contents
 // or all of the new, whatever stops the program: a kill, a full disk, a power cut once the new
@@ -44,6 +47,7 @@ public:
 private:
     std::string path(const char* suffix) const;
     void recover();
+    void syncNewFolder();
     void swapIn();
     void clean() noexcept;
 
@@ -53,6 +57,7 @@ private:
     std::string parent_;
     std::string name_;
     std::vector<std::string> madeAbove_;
+    std::unique_ptr<WriteLog> written_;
     int parentFd_ = -1;
     bool locked_ = false;
     bool targetExists_ = false;

@@ -14,6 +14,29 @@ HostWriteError::HostWriteError(WriteFailure failure, std::string path, std::stri
     : std::runtime_error(path + ": " + reason), failure_(failure), path_(std::move(path)),
       reason_(std::move(reason)) {}
 
+namespace {
+thread_local WriteLog* activeLog = nullptr;
+}
+
+WriteLog::WriteLog(std::string folder, std::size_t most)
+    : folder_(std::move(folder)), most_(most), previous_(activeLog) {
+    activeLog = this;
+}
+
+void WriteLog::note(const std::string& path, bool isFolder) {
+    if (path != folder_ && path.compare(0, folder_.size() + 1, folder_ + "/") != 0)
+        return;
+    if (files.size() + folders.size() >= most_) {
+        overflowed = true;
+        return;
+    }
+    (isFolder ? folders : files).push_back(path);
+}
+
+WriteLog::~WriteLog() {
+    activeLog = previous_;
+}
+
 void throwWriteError(int error, const std::string& path) {
     switch (error) {
     case ENOSPC:
@@ -67,6 +90,8 @@ int createFile(const std::string& path) {
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
         throwWriteError(errno, path);
+    if (activeLog)
+        activeLog->note(path, false);
     return fd;
 }
 
@@ -92,8 +117,11 @@ void closeChecked(Descriptor& file, const std::string& path) {
 } // namespace
 
 void makeFolder(const std::string& path) {
-    if (::mkdir(path.c_str(), 0755) == 0)
+    if (::mkdir(path.c_str(), 0755) == 0) {
+        if (activeLog)
+            activeLog->note(path, true);
         return;
+    }
     const int error = errno;
     struct stat status {};
     if (error == EEXIST && ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))

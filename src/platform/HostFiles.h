@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace examtrainer {
 
@@ -32,6 +33,29 @@ private:
     WriteFailure failure_;
     std::string path_;
     std::string reason_;
+};
+
+// While one lives on this thread, the files and folders that the writes below create inside
+// folder are noted in it, up to `most` of them, so that exactly those can be put on the disk: a
+// few files synced one by one wait for nothing else that is written to the same disk.
+class WriteLog {
+public:
+    WriteLog(std::string folder, std::size_t most);
+    ~WriteLog();
+    WriteLog(const WriteLog&) = delete;
+    WriteLog& operator=(const WriteLog&) = delete;
+
+    void note(const std::string& path, bool isFolder);
+
+    std::vector<std::string> files;
+    std::vector<std::string> folders;
+    // More were written than noted.
+    bool overflowed = false;
+
+private:
+    std::string folder_;
+    std::size_t most_;
+    WriteLog* previous_;
 };
 
 // Throws HostWriteError for the error number of a failed system call on path.

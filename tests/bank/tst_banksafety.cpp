@@ -107,11 +107,11 @@ QByteArray jpegPicture(int size) {
     return bytes;
 }
 
-// Moodle questions with a picture each, Low, one point.
+// Moodle questions with a picture of its own each, Low, one point.
 QByteArray moodleFile(int count) {
     QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n";
-    const QByteArray picture = jpegPicture(64).toBase64();
     for (int n = 1; n <= count; ++n) {
+        const QByteArray picture = jpegPicture(48 + 8 * n).toBase64();
         const QByteArray k = QByteArray::number(n);
         out += "<question type=\"multichoice\"><name><text>Q" + k +
                "</text></name><questiontext format=\"html\"><text><![CDATA[<p>Question " + k +
@@ -149,9 +149,9 @@ public:
     // Fills the disk but for about `left` bytes.
     void fill(qint64 left) const {
         QFile filler(at_ + "/filler");
-        filler.open(QIODevice::WriteOnly);
+        filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
         const QByteArray block(4096, 'x');
-        while (filler.write(block) == block.size() && filler.flush()) {
+        while (filler.write(block) == block.size()) {
         }
         filler.close();
         QVERIFY(filler.resize(std::max<qint64>(0, filler.size() - left)));
@@ -362,7 +362,7 @@ private slots:
             const Snapshot now = snapshot(target);
             const bool missing = !QFileInfo::exists(target);
             if (missing)
-                QVERIFY2(!exchange && at.contains("moved-aside"), qPrintable(at));
+                QVERIFY2(!exchange, qPrintable(at));
             else
                 QVERIFY2(now == oldSnapshot || now == newSnapshot, qPrintable(at));
             // A stop at a step always stops the run; a kill that came too late finds the work

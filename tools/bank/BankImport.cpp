@@ -422,13 +422,16 @@ QStringList findingLines(const std::vector<Finding>& findings) {
     return lines;
 }
 
-QString builtTree(const DataSource& source, const QString& folder, const char* what) {
-    TreeFiles files;
+TreeFiles treeFiles(const DataSource& source, const char* what) {
     try {
-        files = buildTreeFiles(source);
+        return buildTreeFiles(source);
     } catch (const BankError& error) {
         throw BankError(std::string(what) + " cannot be built: " + error.what());
     }
+}
+
+QString builtTree(const DataSource& source, const QString& folder, const char* what) {
+    const TreeFiles files = treeFiles(source, what);
     makeFolder(QFile::encodeName(folder).toStdString());
     writeFilesInto(files, folder);
     return folder;
@@ -545,15 +548,22 @@ bool importInto(const ImportRequest& request, const std::string& bankName,
     // A fault the source had before the import is its author's to mend and refuses nothing; it
     // is only counted, so that a source that does not pass check says why.
     progress("Checking the import");
-    const QString work = replacement.workFolder();
-    const QString afterTree =
-        builtTree(touchedPart(after, bankName), work + QStringLiteral("/after"),
-                  "the source with the imported bank");
-    std::vector<Finding> findings = checkQuestions(afterTree, bankName, numbers).findings();
+    // The bank alone is checked in memory; the test sets that link it are built and checked
+    // beside the source, with the questions they link.
+    DataSource alone;
+    alone.banks.push_back(bank);
+    for (const std::string& name : figuresOf(bank))
+        alone.figures.insert(*after.figures.find(name));
+    std::vector<Finding> findings =
+        checkQuestions(treeFiles(alone, "the imported bank"), bankName, numbers).findings();
     std::size_t oldErrors = 0;
     std::size_t oldWarnings = 0;
     const DataSource touched = touchedPart(before, bankName);
     if (!touched.categories.empty()) {
+        const QString work = replacement.workFolder();
+        const QString afterTree =
+            builtTree(touchedPart(after, bankName), work + QStringLiteral("/after"),
+                      "the source with the imported bank");
         const QString beforeTree =
             builtTree(touched, work + QStringLiteral("/before"), "the source");
         CheckOptions options;

@@ -110,6 +110,9 @@ public:
         return std::move(report_);
     }
 
+    // The tree is the one the installed, sealed DataFileMemory holds; the host is not looked at.
+    void treeInMemory() { inMemory_ = true; }
+
     CheckReport runQuestions(const std::string& bank, const std::vector<int16_t>& numbers) {
         const DataRootOverride rootOverride(root_);
         const DataRootScope scope;
@@ -152,6 +155,11 @@ private:
     // letter case is ignored is reported where it lies: on a host that matches names exactly it
     // would be missing.
     Presence locate(const std::string& dataPath, bool folder = false) {
+        if (inMemory_ && !folder) {
+            if (!exactHostPath(dataPath))
+                return Presence::OutsideRoot;
+            return dataFileExists(dataPath) ? Presence::Present : Presence::Missing;
+        }
         const std::optional<QString> host = mapDataPath(dataPath);
         if (!host)
             return Presence::OutsideRoot;
@@ -293,7 +301,7 @@ private:
         const bool linksReadable = checkLinks(*state, test);
         std::optional<Coverage> coverage;
         if (settings && linksReadable && drawingReady(*state, *settings, test)) {
-            DrawingSummary summary = draw(category, test);
+            DrawingSummary summary = draw(*state, test);
             if (!summary.sizes.empty())
                 coverage = drawCoverage(*state, options_.drawings, options_.seed);
             report_.drawings.push_back(std::move(summary));
@@ -774,7 +782,7 @@ private:
         }
         // The figure window refuses a file marked read-only before it decodes anything, so nothing
         // else such a file holds ever reaches a candidate.
-        if (!dataFileWritable(path)) {
+        if (!inMemory_ && !dataFileWritable(path)) {
             report_.error(file, QStringLiteral("The file is marked read-only (its owner has no "
                                                "write permission), so %1: no candidate sees this "
                                                "figure.")
@@ -855,7 +863,21 @@ private:
         return true;
     }
 
-    DrawingSummary draw(const std::string& category, const std::string& test) {
+    DrawingSummary draw(const ExamState& state, const std::string& test) {
+        const std::string& category = state.categoryName;
+        // The drawings are served from a memory of their own that holds only the files this
+        // test set's drawings read: a few thousand small ones, which stay in the processor's
+        // caches over hundreds of drawings. Anything else they read is kept at its first read.
+        DataFileMemory drawing;
+        for (const std::string& path : {testSettingsPath(category, test),
+                                        questionLinkPath(category, test), disabledListPath()})
+            drawing.keepFrom(memory_, path);
+        for (std::size_t i = 0; i < state.linkLevel.size() && !state.linkBank[i].empty(); ++i) {
+            for (const char* stem : {"\\Level\\Level", "\\Points\\Points"})
+                drawing.keepFrom(
+                    memory_, bankFilePath(state.linkBank[i], stem, state.linkQuestionNumber[i]));
+        }
+        const DataFileMemory::Recording recording(drawing);
         const QString label = q(category) + QStringLiteral(" / ") + q(test);
         DrawingProgress progress;
         if (options_.progress)
@@ -1046,6 +1068,7 @@ private:
     }
 
     QString root_;
+    bool inMemory_ = false;
     const CheckOptions& options_;
     // The files every drawing reads (settings, links, levels and points, the disabled list),
     // kept as the check reads them: the drawings are served from here.
@@ -1085,6 +1108,19 @@ CheckReport checkQuestions(const QString& hostRoot, const std::string& bank,
     requireReadableFolder(hostRoot);
     const CheckOptions options;
     return TreeChecker(hostRoot, options).runQuestions(bank, numbers);
+}
+
+CheckReport checkQuestions(const TreeFiles& files, const std::string& bank,
+                           const std::vector<int16_t>& numbers) {
+    DataFileMemory tree;
+    for (const auto& [path, content] : files)
+        tree.keep(kDataRoot + path, content.bytes());
+    tree.seal();
+    const CheckOptions options;
+    // The root stands for the tree in memory; nothing is looked for there.
+    TreeChecker checker(QStringLiteral("/examtrainer-tree-in-memory"), options);
+    checker.treeInMemory();
+    return checker.runQuestions(bank, numbers);
 }
 
 } // namespace examtrainer::bank

@@ -168,15 +168,18 @@ QString figureStem(const QString& fileName) {
 class FigureNaming {
 public:
     explicit FigureNaming(std::map<std::string, FileContent>& figures) : figures_(figures) {
-        for (const auto& [name, content] : figures_) {
+        for (const auto& [name, content] : figures_)
             taken_.insert(fromAnsi(name).toLower());
-            bySize_.emplace(content.size(), name);
-        }
     }
 
     std::string name(const QString& fileName, const std::string& bytes) {
         // Only the pictures of the same size are read to compare: the store may hold hundreds
-        // of megabytes.
+        // of megabytes. Their sizes are looked up once a picture comes.
+        if (!sized_) {
+            for (const auto& [known, content] : figures_)
+                bySize_.emplace(content.size(), known);
+            sized_ = true;
+        }
         const auto [first, last] = bySize_.equal_range(static_cast<qint64>(bytes.size()));
         for (auto known = first; known != last; ++known) {
             if (figures_.at(known->second).bytes() == bytes)
@@ -200,6 +203,7 @@ private:
     std::map<std::string, FileContent>& figures_;
     std::set<QString> taken_;
     std::multimap<qint64, std::string> bySize_;
+    bool sized_ = false;
     std::set<std::string> added_;
 };
 
@@ -447,7 +451,7 @@ bool importInto(const ImportRequest& request, const std::string& bankName,
     };
     progress("Reading the source");
     const bool fresh = !replacement.targetExists() || QDir(replacement.target()).isEmpty();
-    const DataSource before = fresh ? DataSource() : readSource(request.source);
+    DataSource before = fresh ? DataSource() : readSource(request.source);
 
     const auto existing =
         std::find_if(before.banks.begin(), before.banks.end(), [&](const BankSource& b) {
@@ -462,9 +466,12 @@ bool importInto(const ImportRequest& request, const std::string& bankName,
                             .toStdString());
     const ForeignBank foreign = readForeign(request);
 
-    // The source as it will be: the old bank and the figures only it shows taken out.
-    DataSource after = before;
+    // The source as it will be: the old bank and the figures only it shows taken out. Only the
+    // part the check needs of the source as it was is kept; the rest becomes the new source, not
+    // copied: a school's source holds tens of thousands of texts.
+    const DataSource touched = touchedPart(before, bankName);
     std::set<QString> leftOut;
+    std::set<std::string> onlyTheOldBankShows;
     if (replacing) {
         leftOut.insert(bankFileOf(request.source, existing->name));
         std::set<std::string> othersShow;
@@ -475,10 +482,15 @@ bool importInto(const ImportRequest& request, const std::string& bankName,
             }
         }
         for (const std::string& name : figuresOf(*existing)) {
-            if (!othersShow.count(name) && after.figures.erase(name))
-                leftOut.insert(figureFileOf(request.source, name));
+            if (!othersShow.count(name) && before.figures.count(name))
+                onlyTheOldBankShows.insert(name);
         }
-        after.banks.erase(after.banks.begin() + (existing - before.banks.begin()));
+        before.banks.erase(existing);
+    }
+    DataSource after = std::move(before);
+    for (const std::string& name : onlyTheOldBankShows) {
+        after.figures.erase(name);
+        leftOut.insert(figureFileOf(request.source, name));
     }
 
     struct Line {
@@ -558,7 +570,6 @@ bool importInto(const ImportRequest& request, const std::string& bankName,
         checkQuestions(treeFiles(alone, "the imported bank"), bankName, numbers).findings();
     std::size_t oldErrors = 0;
     std::size_t oldWarnings = 0;
-    const DataSource touched = touchedPart(before, bankName);
     if (!touched.categories.empty()) {
         const QString work = replacement.workFolder();
         const QString afterTree =

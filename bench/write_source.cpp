@@ -166,8 +166,7 @@ int main(int argc, char* argv[]) {
             const int kib = argc == 4 ? std::atoi(argv[3]) : 120;
             if (parts < 1 || kib < 1)
                 throw std::runtime_error("PARTS and FIGURE_KIB are whole numbers from 1");
-            writeFolder(sourceFiles(wholeBank(parts, kib)), QString::fromLocal8Bit(argv[1]),
-                        {QStringLiteral("catalogue.json")});
+            writeSource(wholeBank(parts, kib), QString::fromLocal8Bit(argv[1]));
             return 0;
         }
     } catch (const std::exception& e) {

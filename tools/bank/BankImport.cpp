@@ -35,26 +35,14 @@ struct Skip {
     QString reason;
 };
 
-QString characterName(char32_t c) {
-    return QStringLiteral("\"%1\" (U+%2)")
-        .arg(QString::fromUcs4(&c, 1), QString::number(static_cast<uint>(c), 16)
-                                           .toUpper()
-                                           .rightJustified(4, QLatin1Char('0')));
-}
-
-// A text as the trees store it: Windows-1252 bytes, CR LF between lines.
-std::string stored(const QString& text, const QString& what) {
+// A text as the trees store it: bytes in the source's code page, CR LF between lines.
+std::string stored(const QString& text, const QString& what, CodePage page) {
     const QString normal = text.normalized(QString::NormalizationForm_C);
-    const std::optional<std::string> bytes = toAnsi(normal);
-    if (!bytes) {
-        for (const char32_t c : normal.toUcs4()) {
-            if (!toAnsi(QString::fromUcs4(&c, 1)))
-                throw Skip{QStringLiteral("its %1 holds the character %2, which Windows-1252 "
-                                          "cannot store")
-                               .arg(what, characterName(c))};
-        }
-        throw Skip{QStringLiteral("its %1 cannot be stored in Windows-1252").arg(what)};
-    }
+    const std::optional<std::string> bytes = toAnsi(normal, page);
+    if (!bytes)
+        throw Skip{
+            QStringLiteral("its %1 holds the character %2, which %3 cannot store")
+                .arg(what, characterName(*firstUnstorable(normal, page)), codePageName(page))};
     std::string out;
     for (const char b : *bytes) {
         if (b == '\n')
@@ -145,15 +133,15 @@ std::string storablePicture(const ForeignPicture& picture) {
 
 // A figure name from the name of the picture's file: its stem, with what a file name on
 // Windows or the code page cannot hold made "_".
-QString figureStem(const QString& fileName) {
+QString figureStem(const QString& fileName, CodePage page) {
     QString stem = fileName.section(QLatin1Char('/'), -1).normalized(QString::NormalizationForm_C);
     const qsizetype dot = stem.lastIndexOf(QLatin1Char('.'));
     if (dot > 0)
         stem.truncate(dot);
     QString name;
     for (const QChar c : stem) {
-        const bool unfit =
-            c.unicode() < 0x20 || QStringLiteral("\\/:*?\"<>|").contains(c) || !toAnsi(QString(c));
+        const bool unfit = c.unicode() < 0x20 || QStringLiteral("\\/:*?\"<>|").contains(c) ||
+                           !toAnsi(QString(c), page);
         name += unfit ? QLatin1Char('_') : c;
     }
     name = name.left(80).trimmed();
@@ -167,9 +155,10 @@ QString figureStem(const QString& fileName) {
 // without regard to letter case, as the trees are authored on Windows.
 class FigureNaming {
 public:
-    explicit FigureNaming(std::map<std::string, FileContent>& figures) : figures_(figures) {
+    FigureNaming(std::map<std::string, FileContent>& figures, CodePage page)
+        : figures_(figures), page_(page) {
         for (const auto& [name, content] : figures_)
-            taken_.insert(fromAnsi(name).toLower());
+            taken_.insert(fromAnsi(name, page_).toLower());
     }
 
     std::string name(const QString& fileName, const std::string& bytes) {
@@ -185,11 +174,11 @@ public:
             if (figures_.at(known->second).bytes() == bytes)
                 return known->second;
         }
-        const QString stem = figureStem(fileName);
+        const QString stem = figureStem(fileName, page_);
         QString name = stem;
         for (int k = 2; taken_.count(name.toLower()); ++k)
             name = stem + QStringLiteral("-%1").arg(k);
-        const std::string ansi = *toAnsi(name);
+        const std::string ansi = *toAnsi(name, page_);
         taken_.insert(name.toLower());
         bySize_.emplace(static_cast<qint64>(bytes.size()), ansi);
         figures_[ansi] = bytes;
@@ -201,6 +190,7 @@ public:
 
 private:
     std::map<std::string, FileContent>& figures_;
+    const CodePage page_;
     std::set<QString> taken_;
     std::multimap<qint64, std::string> bySize_;
     bool sized_ = false;
@@ -227,17 +217,18 @@ storablePictures(const std::vector<ForeignPicture>& pictures, const char* where)
     return converted;
 }
 
-Converted convert(const ForeignQuestion& foreign, int16_t number, const ImportRequest& request) {
+Converted convert(const ForeignQuestion& foreign, int16_t number, const ImportRequest& request,
+                  CodePage page) {
     Converted c;
     QuestionSource& q = c.question;
     q.number = number;
     if (foreign.text.trimmed().isEmpty())
         throw Skip{QStringLiteral("it has no question text")};
-    q.question = stored(foreign.text, QStringLiteral("question text"));
+    q.question = stored(foreign.text, QStringLiteral("question text"), page);
     q.answers.emplace();
     for (std::size_t i = 0; i < foreign.answers.size(); ++i)
         q.answers->push_back(
-            stored(foreign.answers[i].text, QStringLiteral("answer %1").arg(char('a' + i))));
+            stored(foreign.answers[i].text, QStringLiteral("answer %1").arg(char('a' + i)), page));
     q.key = std::string(1, static_cast<char>('a' + rightAnswer(foreign.answers)));
 
     if (foreign.points) {
@@ -254,9 +245,9 @@ Converted convert(const ForeignQuestion& foreign, int16_t number, const ImportRe
     q.level = foreign.level.value_or(request.level.value_or(QString())).toStdString();
     if (foreign.area && !foreign.area->trimmed().isEmpty())
         q.area = stored(withoutStraightQuotes(foreign.area->trimmed()),
-                        QStringLiteral("area of knowledge"));
+                        QStringLiteral("area of knowledge"), page);
     q.comments = stored(withoutStraightQuotes(foreign.background.value_or(QString())),
-                        QStringLiteral("background text"));
+                        QStringLiteral("background text"), page);
     c.figures = storablePictures(foreign.figures, "text");
     c.answerFigures = storablePictures(foreign.answerFigures, "background text and answers");
     return c;
@@ -284,7 +275,7 @@ std::set<std::string> figuresOf(const BankSource& bank) {
 }
 
 // The file of banks/ that describes the bank, by the name inside it.
-QString bankFileOf(const QString& source, const std::string& bank) {
+QString bankFileOf(const QString& source, const std::string& bank, CodePage page) {
     const QDir banks(source + QStringLiteral("/banks"));
     for (const QString& name :
          banks.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
@@ -292,15 +283,16 @@ QString bankFileOf(const QString& source, const std::string& bank) {
         if (!file.open(QIODevice::ReadOnly))
             continue;
         const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
-        if (toAnsi(object.value(QStringLiteral("name")).toString()) == bank)
+        if (toAnsi(object.value(QStringLiteral("name")).toString(), page) == bank)
             return QStringLiteral("banks/") + name;
     }
     return {};
 }
 
-QString figureFileOf(const QString& source, const std::string& name) {
+QString figureFileOf(const QString& source, const std::string& name, CodePage page) {
     for (const char* ending : {".jpg", ".JPG"}) {
-        const QString path = QStringLiteral("figures/") + fromAnsi(name) + QLatin1String(ending);
+        const QString path =
+            QStringLiteral("figures/") + fromAnsi(name, page) + QLatin1String(ending);
         if (QFileInfo::exists(source + QLatin1Char('/') + path))
             return path;
     }
@@ -335,10 +327,12 @@ void shareFolder(const QString& from, const QString& to, const std::set<QString>
 // its case), the questions they link and the figures those show, the disabled list, and the bank
 // itself. The rest of a school's source is not built or checked for an import.
 DataSource touchedPart(const DataSource& source, const std::string& bank) {
+    const CodePage page = codePageOf(source);
     const auto sameBank = [&](const std::string& name) {
-        return fromAnsi(name).compare(fromAnsi(bank), Qt::CaseInsensitive) == 0;
+        return fromAnsi(name, page).compare(fromAnsi(bank, page), Qt::CaseInsensitive) == 0;
     };
     DataSource part;
+    part.codePage = source.codePage;
     part.disabled = source.disabled;
     std::set<std::pair<QString, int16_t>> linked;
     for (const CategorySource& category : source.categories) {
@@ -350,7 +344,7 @@ DataSource touchedPart(const DataSource& source, const std::string& bank) {
                                             [&](const LinkRecord& l) { return sameBank(l.bank); }))
                 continue;
             for (const LinkRecord& link : *test.links)
-                linked.insert({fromAnsi(link.bank).toLower(), link.question});
+                linked.insert({fromAnsi(link.bank, page).toLower(), link.question});
             touched.tests->push_back(test);
         }
         if (!touched.tests->empty())
@@ -360,7 +354,8 @@ DataSource touchedPart(const DataSource& source, const std::string& bank) {
     for (const BankSource& whole : source.banks) {
         BankSource kept{whole.name, {}};
         for (const QuestionSource& q : whole.questions) {
-            if (sameBank(whole.name) || linked.count({fromAnsi(whole.name).toLower(), q.number}))
+            if (sameBank(whole.name) ||
+                linked.count({fromAnsi(whole.name, page).toLower(), q.number}))
                 kept.questions.push_back(q);
         }
         const std::set<std::string> figures = figuresOf(kept);
@@ -437,14 +432,14 @@ TreeFiles treeFiles(const DataSource& source, const char* what) {
 QString builtTree(const DataSource& source, const QString& folder, const char* what) {
     const TreeFiles files = treeFiles(source, what);
     makeFolder(QFile::encodeName(folder).toStdString());
-    writeFilesInto(files, folder);
+    writeFilesInto(files, folder, codePageOf(source));
     return folder;
 }
 
 // The import of the request into the source that replacement replaces: reads the source,
 // converts and checks the bank and fills the new folder; false when nothing is to be written.
-bool importInto(const ImportRequest& request, const std::string& bankName,
-                FolderReplacement& replacement, ImportOutcome& outcome) {
+bool importInto(const ImportRequest& request, FolderReplacement& replacement,
+                ImportOutcome& outcome) {
     const auto progress = [&](const char* what) {
         if (request.progress)
             request.progress(QString::fromLatin1(what), 0, 0);
@@ -452,17 +447,43 @@ bool importInto(const ImportRequest& request, const std::string& bankName,
     progress("Reading the source");
     const bool fresh = !replacement.targetExists() || QDir(replacement.target()).isEmpty();
     DataSource before = fresh ? DataSource() : readSource(request.source);
+    // A new source is in the code page asked for; an existing one keeps its own, which every
+    // text already in it is written in.
+    if (fresh)
+        before.codePage = request.codePage;
+    else if (request.codePage && *request.codePage != codePageOf(before))
+        throw ImportUsageError(QStringLiteral("%1 holds texts in %2, not in %3; leave "
+                                              "--code-page out to import in its code page")
+                                   .arg(request.source, codePageName(codePageOf(before)),
+                                        codePageName(*request.codePage))
+                                   .toStdString());
+    const CodePage page = codePageOf(before);
+
+    const std::optional<std::string> nameBytes = toAnsi(request.bank, page);
+    if (!nameBytes)
+        throw ImportUsageError(
+            QStringLiteral("the bank name holds the character %1, which %2 "
+                           "cannot store")
+                .arg(characterName(*firstUnstorable(request.bank, page)), codePageName(page))
+                .toStdString());
+    const std::string& bankName = *nameBytes;
+    try {
+        checkedName(bankName, "the bank name");
+        checkedName(bankName + "Ref", "the bank name");
+    } catch (const BankError& error) {
+        throw ImportUsageError(error.what());
+    }
 
     const auto existing =
         std::find_if(before.banks.begin(), before.banks.end(), [&](const BankSource& b) {
-            return fromAnsi(b.name).compare(request.bank, Qt::CaseInsensitive) == 0;
+            return fromAnsi(b.name, page).compare(request.bank, Qt::CaseInsensitive) == 0;
         });
     const bool replacing = existing != before.banks.end();
     if (replacing && !request.replace)
         throw BankError(QStringLiteral("%1 already holds the bank \"%2\" (%3): give --replace to "
                                        "replace it")
-                            .arg(request.source, fromAnsi(existing->name),
-                                 bankFileOf(request.source, existing->name))
+                            .arg(request.source, fromAnsi(existing->name, page),
+                                 bankFileOf(request.source, existing->name, page))
                             .toStdString());
     const ForeignBank foreign = readForeign(request);
 
@@ -473,7 +494,7 @@ bool importInto(const ImportRequest& request, const std::string& bankName,
     std::set<QString> leftOut;
     std::set<std::string> onlyTheOldBankShows;
     if (replacing) {
-        leftOut.insert(bankFileOf(request.source, existing->name));
+        leftOut.insert(bankFileOf(request.source, existing->name, page));
         std::set<std::string> othersShow;
         for (const BankSource& bank : before.banks) {
             if (bank.name != existing->name) {
@@ -490,7 +511,7 @@ bool importInto(const ImportRequest& request, const std::string& bankName,
     DataSource after = std::move(before);
     for (const std::string& name : onlyTheOldBankShows) {
         after.figures.erase(name);
-        leftOut.insert(figureFileOf(request.source, name));
+        leftOut.insert(figureFileOf(request.source, name, page));
     }
 
     struct Line {
@@ -507,7 +528,7 @@ bool importInto(const ImportRequest& request, const std::string& bankName,
 
     BankSource bank;
     bank.name = bankName;
-    FigureNaming naming(after.figures);
+    FigureNaming naming(after.figures, page);
     QStringList unleveled;
     int skipped = static_cast<int>(foreign.skipped.size());
     for (const ForeignQuestion& q : foreign.questions) {
@@ -515,7 +536,8 @@ bool importInto(const ImportRequest& request, const std::string& bankName,
         try {
             if (bank.questions.size() >= 32767)
                 throw Skip{QStringLiteral("a bank holds at most 32767 questions")};
-            Converted c = convert(q, static_cast<int16_t>(bank.questions.size() + 1), request);
+            Converted c =
+                convert(q, static_cast<int16_t>(bank.questions.size() + 1), request, page);
             c.question.figures = figureList(c.figures, naming);
             c.question.answerFigures = figureList(c.answerFigures, naming);
             if (!c.levelGiven)
@@ -563,6 +585,7 @@ bool importInto(const ImportRequest& request, const std::string& bankName,
     // The bank alone is checked in memory; the test sets that link it are built and checked
     // beside the source, with the questions they link.
     DataSource alone;
+    alone.codePage = after.codePage;
     alone.banks.push_back(bank);
     for (const std::string& name : figuresOf(bank))
         alone.figures.insert(*after.figures.find(name));
@@ -622,6 +645,7 @@ bool importInto(const ImportRequest& request, const std::string& bankName,
     // Only the new bank's own file and figures are written; every other file of the source is
     // copied as it is.
     DataSource added;
+    added.codePage = after.codePage;
     added.banks.push_back(bank);
     for (const std::string& name : naming.added())
         added.figures[name] = after.figures.at(name);
@@ -632,23 +656,23 @@ bool importInto(const ImportRequest& request, const std::string& bankName,
     progress("Writing the source");
     const QString folder = replacement.newFolder();
     if (fresh)
-        writeFilesInto({{"catalogue.json", catalogue}}, folder);
+        writeFilesInto({{"catalogue.json", catalogue}}, folder, page);
     else
         shareFolder(request.source, folder, leftOut);
     std::string fileName = defaultBankFile;
-    for (int k = 2; QFileInfo::exists(folder + QLatin1Char('/') + fromAnsi(fileName)); ++k)
+    for (int k = 2; QFileInfo::exists(folder + QLatin1Char('/') + fromAnsi(fileName, page)); ++k)
         fileName = "banks/" + bankName + "-" + std::to_string(k) + ".json";
     TreeFiles written = files;
     written.erase(defaultBankFile);
     written[fileName] = files.at(defaultBankFile);
-    writeFilesInto(written, folder);
+    writeFilesInto(written, folder, page);
     outcome.written = true;
     outcome.lines << QStringLiteral("%1: imported %2 into bank \"%3\" (%4/%5); skipped %6")
                          .arg(request.file)
                          .arg(outcome.imported == 1
                                   ? QStringLiteral("1 question")
                                   : QStringLiteral("%1 questions").arg(outcome.imported))
-                         .arg(request.bank, request.source, fromAnsi(fileName))
+                         .arg(request.bank, request.source, fromAnsi(fileName, page))
                          .arg(outcome.skipped);
     return true;
 }
@@ -664,22 +688,11 @@ std::optional<QString> pointsText(const QString& text) {
 }
 
 ImportOutcome importBank(const ImportRequest& request) {
-    const std::optional<std::string> bankName = toAnsi(request.bank);
-    if (!bankName)
-        throw ImportUsageError("the bank name holds a character outside the Windows-1252 code "
-                               "page");
-    try {
-        checkedName(*bankName, "the bank name");
-        checkedName(*bankName + "Ref", "the bank name");
-    } catch (const BankError& error) {
-        throw ImportUsageError(error.what());
-    }
-
     // What a stopped import left beside the source is finished or removed before the source is
     // read: a source caught between the two renames of a swap is put back first.
     ImportOutcome outcome;
     const auto imported = [&](FolderReplacement& replacement) {
-        return importInto(request, *bankName, replacement, outcome);
+        return importInto(request, replacement, outcome);
     };
     replaceFolder(request.source, {QStringLiteral("catalogue.json")}, imported);
     return outcome;

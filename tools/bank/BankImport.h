@@ -3,6 +3,7 @@
 #include "BankError.h"
 #include "Interchange.h"
 #include "TreeFiles.h"
+#include "platform/CodePage.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,9 @@ struct ImportRequest {
     // The level of a question whose file names none: "High", "Medium" or "Low".
     std::optional<QString> level;
     bool replace = false;
+    // The code page of a new source; an existing source keeps its own, and a code page given for
+    // it must be that one.
+    std::optional<CodePage> codePage;
     // Told what the import is doing, for a progress line on a terminal.
     Progress progress;
 };

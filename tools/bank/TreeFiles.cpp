@@ -31,8 +31,8 @@ const std::string& checkedName(const std::string& name, const std::string& where
 
 namespace {
 
-QString hostRelative(const std::string& treePath) {
-    QString path = fromAnsi(treePath);
+QString hostRelative(const std::string& treePath, CodePage page) {
+    QString path = fromAnsi(treePath, page);
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return path;
 }
@@ -59,14 +59,15 @@ std::string failureLine(const HostWriteError& error, const QString& target) {
 
 } // namespace
 
-void writeFilesInto(const TreeFiles& files, const QString& folder, const Progress& progress) {
+void writeFilesInto(const TreeFiles& files, const QString& folder, CodePage page,
+                    const Progress& progress) {
     const std::string root = QFile::encodeName(folder).toStdString();
     // Each folder is made once, however many files it holds.
     std::set<std::string> made;
     const auto total = static_cast<qint64>(files.size());
     qint64 done = 0;
     for (const auto& [path, content] : files) {
-        const std::string relative = QFile::encodeName(hostRelative(path)).toStdString();
+        const std::string relative = QFile::encodeName(hostRelative(path, page)).toStdString();
         for (std::size_t slash = relative.find('/'); slash != std::string::npos;
              slash = relative.find('/', slash + 1)) {
             if (made.insert(relative.substr(0, slash)).second)
@@ -101,15 +102,16 @@ bool replaceFolder(const QString& target, const QStringList& markers,
 }
 
 void writeFolder(const TreeFiles& files, const QString& target, const QStringList& markers,
-                 const Progress& progress) {
+                 CodePage page, const Progress& progress) {
     replaceFolder(target, markers, [&](FolderReplacement& replacement) {
-        writeFilesInto(files, replacement.newFolder(), progress);
+        writeFilesInto(files, replacement.newFolder(), page, progress);
         return true;
     });
 }
 
-void writeTreeFiles(const TreeFiles& files, const QString& hostRoot, const Progress& progress) {
-    writeFolder(files, hostRoot, {QStringLiteral("TestSets"), QStringLiteral("QuestionSet")},
+void writeTreeFiles(const TreeFiles& files, const QString& hostRoot, CodePage page,
+                    const Progress& progress) {
+    writeFolder(files, hostRoot, {QStringLiteral("TestSets"), QStringLiteral("QuestionSet")}, page,
                 progress);
 }
 

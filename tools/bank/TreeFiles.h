@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileContent.h"
+#include "platform/CodePage.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,8 +27,10 @@ using Progress = std::function<void(const QString& what, qint64 done, qint64 tot
 // where, for a name that would leave the data root or that Windows cannot hold.
 const std::string& checkedName(const std::string& name, const std::string& where);
 
-// Writes every file below folder, making the folders they need. Throws HostWriteError.
-void writeFilesInto(const TreeFiles& files, const QString& folder, const Progress& progress = {});
+// Writes every file below folder, making the folders they need. The names in the paths are in the
+// code page given, and the host's names UTF-8. Throws HostWriteError.
+void writeFilesInto(const TreeFiles& files, const QString& folder, CodePage page,
+                    const Progress& progress = {});
 
 // Replaces the folder target as a whole (FolderReplacement) with what fill writes into the
 // replacement's new folder; fill returns false to leave the target as it was. A non-empty target
@@ -40,9 +43,10 @@ bool replaceFolder(const QString& target, const QStringList& markers,
 // Writes the files as the folder target, replacing what was there. The folder is written beside
 // it first and only then swapped in.
 void writeFolder(const TreeFiles& files, const QString& target, const QStringList& markers,
-                 const Progress& progress = {});
+                 CodePage page, const Progress& progress = {});
 
 // A data tree: TestSets or QuestionSet mark an earlier one.
-void writeTreeFiles(const TreeFiles& files, const QString& hostRoot, const Progress& progress = {});
+void writeTreeFiles(const TreeFiles& files, const QString& hostRoot, CodePage page,
+                    const Progress& progress = {});
 
 } // namespace examtrainer::bank

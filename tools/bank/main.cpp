@@ -43,6 +43,7 @@ const char* const kUsage =
     "                           when anything is, 2 when the tree cannot be read; the tree\n"
     "                           itself is only read\n"
     "  import FORMAT FILE SOURCE --bank NAME [--points N] [--level LEVEL] [--replace]\n"
+    "         [--code-page N]\n"
     "                           add the questions of a question file of a learning platform\n"
     "                           (FORMAT moodle, gift or aiken) to the readable source folder\n"
     "                           SOURCE as the bank NAME, numbered in file order from 1; a\n"
@@ -52,7 +53,9 @@ const char* const kUsage =
     "                           name; the bank is checked as though a test linked it and the\n"
     "                           test sets that link its name checked again, and the source is\n"
     "                           written only when the import adds no error to what the check\n"
-    "                           finds\n"
+    "                           finds; --code-page gives the Windows code page (1250, 1251,\n"
+    "                           1252, 1253, 1254 or 1257) of a new source, whose texts are 1252\n"
+    "                           without it; an existing source keeps its own\n"
     "  export-as FORMAT SOURCE --bank NAME FILE\n"
     "                           write the bank NAME of the source folder SOURCE into FILE as\n"
     "                           Moodle XML, GIFT or Aiken (FORMAT moodle, gift or aiken), with\n"
@@ -60,8 +63,8 @@ const char* const kUsage =
     "  --help                   show this text\n"
     "  --version                show the version\n"
     "\n"
-    "SOURCE holds catalogue.json (categories, tests, settings, links, the disabled list),\n"
-    "banks/*.json (one per question bank) and figures/*.jpg.\n";
+    "SOURCE holds catalogue.json (the code page, categories, tests, settings, links, the\n"
+    "disabled list), banks/*.json (one per question bank) and figures/*.jpg.\n";
 
 // A line on standard error that rewrites itself in place, which only a terminal shows as meant;
 // elsewhere nothing is printed. At most ten times a second, so that printing costs nothing.
@@ -137,8 +140,11 @@ void warnOfUndrawnTestSets(const std::vector<DrawingSummary>& summaries, const Q
     }
 }
 
+// The reason alone: the whole usage would bury it.
 int usageError(const std::string& message) {
-    std::fprintf(stderr, "examtrainer-bank: %s\n\n%s", message.c_str(), kUsage);
+    std::fprintf(stderr,
+                 "examtrainer-bank: %s\nTry 'examtrainer-bank --help' for more information.\n",
+                 message.c_str());
     return 2;
 }
 
@@ -204,6 +210,7 @@ struct InterchangeArguments {
     std::optional<QString> bank;
     std::optional<QString> points;
     std::optional<QString> level;
+    std::optional<QString> codePage;
     bool replace = false;
 };
 
@@ -223,9 +230,10 @@ std::optional<InterchangeArguments> interchangeArguments(const QString& command,
                 return std::nullopt;
             }
             const QString value = args[++i];
-            (arg == QLatin1String("--bank")     ? parsed.bank
-             : arg == QLatin1String("--points") ? parsed.points
-                                                : parsed.level) = value;
+            (arg == QLatin1String("--bank")        ? parsed.bank
+             : arg == QLatin1String("--points")    ? parsed.points
+             : arg == QLatin1String("--code-page") ? parsed.codePage
+                                                   : parsed.level) = value;
         } else if (arg.startsWith(QLatin1String("--"))) {
             status = usageError(name + ": unknown option '" + arg.toStdString() + "'");
             return std::nullopt;
@@ -253,8 +261,9 @@ void printLines(const QStringList& lines) {
 
 int importCommand(const QStringList& args) {
     int status = 0;
-    const std::optional<InterchangeArguments> parsed = interchangeArguments(
-        QStringLiteral("import"), args, {"--bank", "--points", "--level", "--replace"}, status);
+    const std::optional<InterchangeArguments> parsed =
+        interchangeArguments(QStringLiteral("import"), args,
+                             {"--bank", "--points", "--level", "--replace", "--code-page"}, status);
     if (!parsed)
         return status;
     if (parsed->positional.size() != 3)
@@ -275,6 +284,14 @@ int importCommand(const QStringList& args) {
         request.level = levelNamed(*parsed->level);
         if (!request.level)
             return usageError("import: --level takes High, Medium or Low");
+    }
+    if (parsed->codePage) {
+        bool number = false;
+        const int value = parsed->codePage->trimmed().toInt(&number);
+        request.codePage = number ? examtrainer::codePageNumbered(value) : std::nullopt;
+        if (!request.codePage)
+            return usageError("import: --code-page takes " +
+                              examtrainer::codePageNumbers().toStdString());
     }
     ImportOutcome outcome;
     ProgressLine line;
@@ -341,7 +358,7 @@ int main(int argc, char* argv[]) {
                               const DataSource source = readSource(args[1]);
                               testSets = testSetsOf(source);
                               writeFilesInto(buildTreeFiles(source), replacement.newFolder(),
-                                             progress);
+                                             codePageOf(source), progress);
                               return true;
                           });
             if (progress)
@@ -364,8 +381,9 @@ int main(int argc, char* argv[]) {
             const Progress progress = line.reporter();
             replaceFolder(args[2], {QStringLiteral("catalogue.json")},
                           [&](examtrainer::FolderReplacement& replacement) {
-                              writeFilesInto(sourceFiles(readTree(args[1], progress)),
-                                             replacement.newFolder(), progress);
+                              const DataSource tree = readTree(args[1], progress);
+                              writeFilesInto(sourceFiles(tree), replacement.newFolder(),
+                                             codePageOf(tree), progress);
                               return true;
                           });
             return 0;

@@ -45,7 +45,10 @@ bool replaceFolder(const QString& target, const QStringList& markers,
 void writeFolder(const TreeFiles& files, const QString& target, const QStringList& markers,
                  CodePage page, const Progress& progress = {});
 
-// A data tree: TestSets or QuestionSet mark an earlier one.
+// The folders that mark a folder as a data tree, which a build may replace.
+QStringList treeMarkers();
+
+// A data tree: the tree markers mark an earlier one.
 void writeTreeFiles(const TreeFiles& files, const QString& hostRoot, CodePage page,
                     const Progress& progress = {});
 

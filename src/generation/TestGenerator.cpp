@@ -9,6 +9,7 @@
 #include "platform/Errors.h"
 #include "platform/NumberText.h"
 #include "platform/RandomSource.h"
+#include "platform/TreeMap.h"
 
 #include <cmath>
 
@@ -83,7 +84,7 @@ int16_t addRounded(int16_t total, double points) {
 }
 
 bool isDisabled(const ExamState& s, std::size_t link) {
-    for (std::size_t j = 0; j <= 500 && s.disabledQuestionNumber[j] != 0; ++j) {
+    for (std::size_t j = 0; j < tree::kLinksDrawn && s.disabledQuestionNumber[j] != 0; ++j) {
         if (s.disabledBank[j] == s.linkBank[link] &&
             s.disabledQuestionNumber[j] == s.linkQuestionNumber[link])
             return true;
@@ -150,7 +151,7 @@ void sumPointsAvailable(ExamState& s) {
 }
 
 void buildCandidatePools(ExamState& s) {
-    for (std::size_t i = 0; i <= 500; ++i) {
+    for (std::size_t i = 0; i < tree::kLinksDrawn; ++i) {
         s.candidateDisabled = isDisabled(s, i) ? 1 : 0;
         if (s.candidateDisabled)
             continue;
@@ -247,6 +248,18 @@ void drawLevel(ExamState& state, DrawnLevel which, double startingSum, RandomSou
     }
 }
 
+void drawLevels(ExamState& state, RandomSource& random) {
+    // Low's overshoot comes off the Medium share and Medium's off the High share; what High
+    // overshoots is trimmed away afterwards.
+    state.lowOvershoot = 0;
+    if (state.lowTarget != 0)
+        drawLevel(state, DrawnLevel::Low, 0, random);
+    if (state.mediumTarget != 0)
+        drawLevel(state, DrawnLevel::Medium, state.lowOvershoot, random);
+    if (state.highTarget != 0)
+        drawLevel(state, DrawnLevel::High, state.mediumOvershoot, random);
+}
+
 void generateTest(ExamState& state, const std::string& testName, RandomSource& random) {
     // Thousands of files under a handful of folders: map them against one reading of the root.
     const DataRootScope scope;
@@ -261,16 +274,7 @@ void generateTest(ExamState& state, const std::string& testName, RandomSource& r
     computeTargets(state);
     fitTargets(state);
 
-    // Low's overshoot comes off the Medium share and Medium's off the High share; what High
-    // overshoots is trimmed away afterwards.
-    state.lowOvershoot = 0;
-    if (state.lowTarget != 0)
-        drawLevel(state, DrawnLevel::Low, 0, random);
-    if (state.mediumTarget != 0)
-        drawLevel(state, DrawnLevel::Medium, state.lowOvershoot, random);
-    if (state.highTarget != 0)
-        drawLevel(state, DrawnLevel::High, state.mediumOvershoot, random);
-
+    drawLevels(state, random);
     layOutTest(state);
     trimOvershoot(state);
     state.elapsedMinutes = 0;

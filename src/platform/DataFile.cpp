@@ -1,7 +1,9 @@
 #include "DataFile.h"
 
+#include "DataFileMemory.h"
 #include "DataRoot.h"
 #include "Errors.h"
+#include "TreeMap.h"
 
 #ifdef _WIN32
 #include <QFile>
@@ -75,9 +77,7 @@ int openDataFile(const std::string& dataPath, const std::string& exact) {
 
 #endif
 
-} // namespace
-
-std::string readDataFile(const std::string& dataPath, std::size_t byteLimit) {
+std::string readFromHost(const std::string& dataPath, std::size_t byteLimit) {
     const std::optional<std::string> exact = exactHostPath(dataPath);
     if (!exact)
         throw DataError(dataPath, "The name leads out of the data root.");
@@ -123,7 +123,45 @@ std::string readDataFile(const std::string& dataPath, std::size_t byteLimit) {
 #endif
 }
 
+} // namespace
+
+std::string readDataFile(const std::string& dataPath, std::size_t byteLimit) {
+    DataFileMemory* const memory = installedDataFileMemory();
+    if (!memory)
+        return readFromHost(dataPath, byteLimit);
+    if (const DataFileMemory::Kept* kept = memory->find(dataPath)) {
+        if (kept->failed)
+            throw DataError(dataPath, kept->fault);
+        if (kept->bytes.size() > byteLimit)
+            throw DataError(dataPath, tooLarge(byteLimit));
+        return kept->bytes;
+    }
+    if (memory->sealed()) {
+        if (!exactHostPath(dataPath))
+            throw DataError(dataPath, "The name leads out of the data root.");
+        throw DataError(dataPath, kMissing);
+    }
+    // Only files within the usual limit are kept: figures are read once and let go.
+    if (!memory->recording() || byteLimit != tree::kDataFileByteLimit)
+        return readFromHost(dataPath, byteLimit);
+    try {
+        std::string bytes = readFromHost(dataPath, byteLimit);
+        memory->keep(dataPath, bytes);
+        return bytes;
+    } catch (const DataError& error) {
+        memory->keepFault(dataPath, error.problem());
+        throw;
+    }
+}
+
 bool dataFileExists(const std::string& dataPath) {
+    if (const DataFileMemory* memory = installedDataFileMemory()) {
+        const DataFileMemory::Kept* kept = memory->find(dataPath);
+        if (kept && !kept->failed)
+            return true;
+        if (memory->sealed())
+            return false;
+    }
     const std::optional<std::string> exact = exactHostPath(dataPath);
     if (!exact)
         return false;

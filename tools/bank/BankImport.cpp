@@ -10,6 +10,9 @@
 #include "TreeFiles.h"
 #include "platform/AnsiText.h"
 #include "platform/DataFile.h"
+#include "platform/FolderReplacement.h"
+#include "platform/HostFiles.h"
+#include "platform/TreeMap.h"
 #include "review/FigureStore.h"
 
 #include <QBuffer>
@@ -20,7 +23,6 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -90,13 +92,13 @@ QImage onWhite(const QImage& picture) {
 // The trainer shows no figure file larger than the figure cap, and the check would refuse the
 // whole import for it: only the question that shows the picture is left behind.
 void refuseOversized(const ForeignPicture& picture, const QByteArray& stored) {
-    if (static_cast<std::size_t>(stored.size()) <= kFigureFileByteLimit)
+    if (static_cast<std::size_t>(stored.size()) <= tree::kFigureFileByteLimit)
         return;
     throw Skip{QStringLiteral("its picture \"%1\" would make a figure file of %2 bytes, larger "
                               "than the %3 MiB the trainer shows")
                    .arg(picture.fileName)
                    .arg(stored.size())
-                   .arg(kFigureFileByteLimit / (1024 * 1024))};
+                   .arg(tree::kFigureFileByteLimit / (1024 * 1024))};
 }
 
 // The picture as the figure store keeps it: a JPEG that starts FF D8 FF E0. A JPEG keeps its
@@ -154,24 +156,32 @@ QString figureStem(const QString& fileName, CodePage page) {
 // without regard to letter case, as the trees are authored on Windows.
 class FigureNaming {
 public:
-    FigureNaming(std::map<std::string, std::string>& figures, CodePage page)
+    FigureNaming(std::map<std::string, FileContent>& figures, CodePage page)
         : figures_(figures), page_(page) {
-        for (const auto& [name, bytes] : figures_) {
+        for (const auto& [name, content] : figures_)
             taken_.insert(fromAnsi(name, page_).toLower());
-            byBytes_.emplace(bytes, name);
-        }
     }
 
     std::string name(const QString& fileName, const std::string& bytes) {
-        if (const auto known = byBytes_.find(bytes); known != byBytes_.end())
-            return known->second;
+        // Only the pictures of the same size are read to compare: the store may hold hundreds
+        // of megabytes. Their sizes are looked up once a picture comes.
+        if (!sized_) {
+            for (const auto& [known, content] : figures_)
+                bySize_.emplace(content.size(), known);
+            sized_ = true;
+        }
+        const auto [first, last] = bySize_.equal_range(static_cast<qint64>(bytes.size()));
+        for (auto known = first; known != last; ++known) {
+            if (figures_.at(known->second).bytes() == bytes)
+                return known->second;
+        }
         const QString stem = figureStem(fileName, page_);
         QString name = stem;
         for (int k = 2; taken_.count(name.toLower()); ++k)
             name = stem + QStringLiteral("-%1").arg(k);
         const std::string ansi = *toAnsi(name, page_);
         taken_.insert(name.toLower());
-        byBytes_.emplace(bytes, ansi);
+        bySize_.emplace(static_cast<qint64>(bytes.size()), ansi);
         figures_[ansi] = bytes;
         added_.insert(ansi);
         return ansi;
@@ -180,10 +190,11 @@ public:
     const std::set<std::string>& added() const { return added_; }
 
 private:
-    std::map<std::string, std::string>& figures_;
+    std::map<std::string, FileContent>& figures_;
     const CodePage page_;
     std::set<QString> taken_;
-    std::map<std::string, std::string> byBytes_;
+    std::multimap<qint64, std::string> bySize_;
+    bool sized_ = false;
     std::set<std::string> added_;
 };
 
@@ -197,7 +208,7 @@ struct Converted {
 
 std::vector<std::pair<QString, std::string>>
 storablePictures(const std::vector<ForeignPicture>& pictures, const char* where) {
-    if (pictures.size() > kFigureListFields)
+    if (pictures.size() > tree::kFigureListFields)
         throw Skip{QStringLiteral("its %1 shows %2 pictures; a figure list holds 11")
                        .arg(QLatin1String(where))
                        .arg(pictures.size())};
@@ -289,31 +300,75 @@ QString figureFileOf(const QString& source, const std::string& name, CodePage pa
     return {};
 }
 
-// Copies the folder from into the folder to, everything but the paths left out; a link stays a
-// link.
-void copyFolder(const QString& from, const QString& to, const std::set<QString>& leftOut) {
+// Gives every file of the folder from, but the paths left out, a second name in the folder to
+// (or a copy where the file system has no second names); a link stays a link. Nothing is ever
+// written in place, so the old and the new source can share their files until the old one goes.
+void shareFolder(const QString& from, const QString& to, const std::set<QString>& leftOut) {
     const QDir root(QFileInfo(from).absoluteFilePath());
     QDirIterator it(root.path(),
                     QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        const QFileInfo info = it.fileInfo();
         const QString relative = root.relativeFilePath(path);
         if (leftOut.count(relative))
             continue;
-        const QString target = to + QLatin1Char('/') + relative;
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        bool copied = true;
-        if (info.isSymLink())
-            copied = QFile::link(info.symLinkTarget(), target);
-        else if (info.isDir())
-            copied = QDir().mkpath(target);
+        const std::string target =
+            QFile::encodeName(to + QLatin1Char('/') + relative).toStdString();
+        const QFileInfo info = it.fileInfo();
+        if (info.isDir() && !info.isSymLink())
+            makeFolder(target);
         else
-            copied = QFile::copy(path, target);
-        if (!copied)
-            throw BankError(path.toStdString() + ": cannot be copied");
+            linkNewFile(QFile::encodeName(path).toStdString(), target);
     }
+}
+
+// The part of a source in which importing bank can change what the check finds: the test sets
+// that link the bank by its name in any letter case (the trainer finds a bank's folder whatever
+// its case), the questions they link and the figures those show, the disabled list, and the bank
+// itself. The rest of a school's source is not built or checked for an import.
+DataSource touchedPart(const DataSource& source, const std::string& bank) {
+    const CodePage page = codePageOf(source);
+    const auto sameBank = [&](const std::string& name) {
+        return fromAnsi(name, page).compare(fromAnsi(bank, page), Qt::CaseInsensitive) == 0;
+    };
+    DataSource part;
+    part.codePage = source.codePage;
+    part.disabled = source.disabled;
+    std::set<std::pair<QString, int16_t>> linked;
+    for (const CategorySource& category : source.categories) {
+        if (!category.tests)
+            continue;
+        CategorySource touched{category.name, std::vector<TestSetSource>{}};
+        for (const TestSetSource& test : *category.tests) {
+            if (!test.links || std::none_of(test.links->begin(), test.links->end(),
+                                            [&](const LinkRecord& l) { return sameBank(l.bank); }))
+                continue;
+            for (const LinkRecord& link : *test.links)
+                linked.insert({fromAnsi(link.bank, page).toLower(), link.question});
+            touched.tests->push_back(test);
+        }
+        if (!touched.tests->empty())
+            part.categories.push_back(std::move(touched));
+    }
+    std::set<std::string> shown;
+    for (const BankSource& whole : source.banks) {
+        BankSource kept{whole.name, {}};
+        for (const QuestionSource& q : whole.questions) {
+            if (sameBank(whole.name) ||
+                linked.count({fromAnsi(whole.name, page).toLower(), q.number}))
+                kept.questions.push_back(q);
+        }
+        const std::set<std::string> figures = figuresOf(kept);
+        shown.insert(figures.begin(), figures.end());
+        if (!kept.questions.empty())
+            part.banks.push_back(std::move(kept));
+    }
+    for (const std::string& name : shown) {
+        if (const auto figure = source.figures.find(name); figure != source.figures.end())
+            part.figures.insert(*figure);
+    }
+    return part;
 }
 
 QByteArray readInput(const QString& path) {
@@ -367,29 +422,31 @@ QStringList findingLines(const std::vector<Finding>& findings) {
     return lines;
 }
 
-QString builtTree(const DataSource& source, const QString& folder, const char* what) {
+TreeFiles treeFiles(const DataSource& source, const char* what) {
     try {
-        writeTree(source, folder);
+        return buildTreeFiles(source);
     } catch (const BankError& error) {
         throw BankError(std::string(what) + " cannot be built: " + error.what());
     }
+}
+
+QString builtTree(const DataSource& source, const QString& folder, const char* what) {
+    const TreeFiles files = treeFiles(source, what);
+    makeFolder(QFile::encodeName(folder).toStdString());
+    writeFilesInto(files, folder, codePageOf(source));
     return folder;
 }
 
-} // namespace
-
-std::optional<QString> pointsText(const QString& text) {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || value < 1 || value > 32767 || value != std::floor(value))
-        return std::nullopt;
-    return QString::number(static_cast<int>(value));
-}
-
-ImportOutcome importBank(const ImportRequest& request) {
-    const QFileInfo sourceInfo(request.source);
-    const bool fresh =
-        !sourceInfo.exists() || (sourceInfo.isDir() && QDir(request.source).isEmpty());
+// The import of the request into the source that replacement replaces: reads the source,
+// converts and checks the bank and fills the new folder; false when nothing is to be written.
+bool importInto(const ImportRequest& request, FolderReplacement& replacement,
+                ImportOutcome& outcome) {
+    const auto progress = [&](const char* what) {
+        if (request.progress)
+            request.progress(QString::fromLatin1(what), 0, 0);
+    };
+    progress("Reading the source");
+    const bool fresh = !replacement.targetExists() || QDir(replacement.target()).isEmpty();
     DataSource before = fresh ? DataSource() : readSource(request.source);
     // A new source is in the code page asked for; an existing one keeps its own, which every
     // text already in it is written in.
@@ -403,16 +460,17 @@ ImportOutcome importBank(const ImportRequest& request) {
                                    .toStdString());
     const CodePage page = codePageOf(before);
 
-    const std::optional<std::string> bankName = toAnsi(request.bank, page);
-    if (!bankName)
+    const std::optional<std::string> nameBytes = toAnsi(request.bank, page);
+    if (!nameBytes)
         throw ImportUsageError(
             QStringLiteral("the bank name holds the character %1, which %2 "
                            "cannot store")
                 .arg(characterName(*firstUnstorable(request.bank, page)), codePageName(page))
                 .toStdString());
+    const std::string& bankName = *nameBytes;
     try {
-        checkedName(*bankName, "the bank name");
-        checkedName(*bankName + "Ref", "the bank name");
+        checkedName(bankName, "the bank name");
+        checkedName(bankName + std::string(tree::kReferenceSuffix), "the bank name");
     } catch (const BankError& error) {
         throw ImportUsageError(error.what());
     }
@@ -430,9 +488,12 @@ ImportOutcome importBank(const ImportRequest& request) {
                             .toStdString());
     const ForeignBank foreign = readForeign(request);
 
-    // The source as it will be: the old bank and the figures only it shows taken out.
-    DataSource after = before;
+    // The source as it will be: the old bank and the figures only it shows taken out. Only the
+    // part the check needs of the source as it was is kept; the rest becomes the new source, not
+    // copied: a school's source holds tens of thousands of texts.
+    const DataSource touched = touchedPart(before, bankName);
     std::set<QString> leftOut;
+    std::set<std::string> onlyTheOldBankShows;
     if (replacing) {
         leftOut.insert(bankFileOf(request.source, existing->name, page));
         std::set<std::string> othersShow;
@@ -443,10 +504,15 @@ ImportOutcome importBank(const ImportRequest& request) {
             }
         }
         for (const std::string& name : figuresOf(*existing)) {
-            if (!othersShow.count(name) && after.figures.erase(name))
-                leftOut.insert(figureFileOf(request.source, name, page));
+            if (!othersShow.count(name) && before.figures.count(name))
+                onlyTheOldBankShows.insert(name);
         }
-        after.banks.erase(after.banks.begin() + (existing - before.banks.begin()));
+        before.banks.erase(existing);
+    }
+    DataSource after = std::move(before);
+    for (const std::string& name : onlyTheOldBankShows) {
+        after.figures.erase(name);
+        leftOut.insert(figureFileOf(request.source, name, page));
     }
 
     struct Line {
@@ -462,7 +528,7 @@ ImportOutcome importBank(const ImportRequest& request) {
                                             QStringLiteral(": skipped: ") + s.reason});
 
     BankSource bank;
-    bank.name = *bankName;
+    bank.name = bankName;
     FigureNaming naming(after.figures, page);
     QStringList unleveled;
     int skipped = static_cast<int>(foreign.skipped.size());
@@ -497,7 +563,6 @@ ImportOutcome importBank(const ImportRequest& request) {
     std::stable_sort(fileLines.begin(), fileLines.end(),
                      [](const Line& a, const Line& b) { return a.ordinal < b.ordinal; });
 
-    ImportOutcome outcome;
     outcome.imported = static_cast<int>(bank.questions.size());
     outcome.skipped = skipped;
     for (const Line& line : fileLines)
@@ -505,7 +570,7 @@ ImportOutcome importBank(const ImportRequest& request) {
     if (bank.questions.empty()) {
         outcome.lines << QStringLiteral("%1: no question can be imported; nothing is written")
                              .arg(request.file);
-        return outcome;
+        return false;
     }
     std::vector<int16_t> numbers;
     for (const QuestionSource& q : bank.questions)
@@ -517,36 +582,56 @@ ImportOutcome importBank(const ImportRequest& request) {
     // prepared before the bank, the disabled list, and with --replace the bank that was there.
     // A fault the source had before the import is its author's to mend and refuses nothing; it
     // is only counted, so that a source that does not pass check says why.
-    QTemporaryDir work;
-    if (!work.isValid())
-        throw BankError("no temporary folder can be made to check the import in");
-    const QString afterTree = builtTree(after, work.filePath(QStringLiteral("after")),
-                                        "the source with the imported bank");
-    std::vector<Finding> findings = checkQuestions(afterTree, *bankName, numbers).findings();
-    const QString beforeTree =
-        builtTree(before, work.filePath(QStringLiteral("before")), "the source");
-    CheckOptions options;
-    options.drawings = 50;
-    const std::vector<Finding> old = checkTree(beforeTree, options).findings();
+    progress("Checking the import");
+    // The bank alone is checked in memory; the test sets that link it are built and checked
+    // beside the source, with the questions they link.
+    DataSource alone;
+    alone.codePage = after.codePage;
+    alone.banks.push_back(bank);
+    for (const std::string& name : figuresOf(bank))
+        alone.figures.insert(*after.figures.find(name));
+    std::vector<Finding> findings =
+        checkQuestions(treeFiles(alone, "the imported bank"), bankName, numbers).findings();
     std::size_t oldErrors = 0;
     std::size_t oldWarnings = 0;
-    for (const Finding& finding : checkTree(afterTree, options).findings()) {
-        const auto in = [&](const std::vector<Finding>& list) {
-            return std::any_of(list.begin(), list.end(),
-                               [&](const Finding& f) { return sameFinding(f, finding); });
+    if (!touched.categories.empty()) {
+        const QString work = replacement.workFolder();
+        const QString afterTree =
+            builtTree(touchedPart(after, bankName), work + QStringLiteral("/after"),
+                      "the source with the imported bank");
+        const QString beforeTree =
+            builtTree(touched, work + QStringLiteral("/before"), "the source");
+        CheckOptions options;
+        options.drawings = 50;
+        // The disabled list is checked against every test set's links, which the part checked
+        // here does not hold all of; an import changes nothing of what is found there.
+        const QString disabledList =
+            QString::fromStdString(tree::belowRoot(tree::disabledList())).replace('\\', '/');
+        const auto ofTheTestSets = [&](std::vector<Finding> all) {
+            all.erase(std::remove_if(all.begin(), all.end(),
+                                     [&](const Finding& f) { return f.file == disabledList; }),
+                      all.end());
+            return all;
         };
-        if (in(findings))
-            continue;
-        if (in(old))
-            ++(finding.severity == Severity::Error ? oldErrors : oldWarnings);
-        else
-            findings.push_back(finding);
+        const std::vector<Finding> old = ofTheTestSets(checkTree(beforeTree, options).findings());
+        for (const Finding& finding : ofTheTestSets(checkTree(afterTree, options).findings())) {
+            const auto in = [&](const std::vector<Finding>& list) {
+                return std::any_of(list.begin(), list.end(),
+                                   [&](const Finding& f) { return sameFinding(f, finding); });
+            };
+            if (in(findings))
+                continue;
+            if (in(old))
+                ++(finding.severity == Severity::Error ? oldErrors : oldWarnings);
+            else
+                findings.push_back(finding);
+        }
     }
     outcome.lines << findingLines(findings);
     if (oldErrors + oldWarnings > 0)
-        outcome.lines << QStringLiteral("check: the source had %1 and %2 before the import, which "
-                                        "it leaves as they were (examtrainer-bank check on the "
-                                        "built tree lists them)")
+        outcome.lines << QStringLiteral("check: the test sets that link the bank had %1 and %2 "
+                                        "before the import, which it leaves as they were "
+                                        "(examtrainer-bank check on the built tree lists them)")
                              .arg(counted(oldErrors, "error", "errors"),
                                   counted(oldWarnings, "warning", "warnings"));
     const bool errors = std::any_of(findings.begin(), findings.end(),
@@ -555,7 +640,7 @@ ImportOutcome importBank(const ImportRequest& request) {
         outcome.lines << QStringLiteral("%1: the import would leave the errors above; nothing is "
                                         "written")
                              .arg(request.file);
-        return outcome;
+        return false;
     }
 
     // Only the new bank's own file and figures are written; every other file of the source is
@@ -566,33 +651,51 @@ ImportOutcome importBank(const ImportRequest& request) {
     for (const std::string& name : naming.added())
         added.figures[name] = after.figures.at(name);
     TreeFiles files = sourceFiles(added);
-    const std::string defaultBankFile = "banks/" + *bankName + ".json";
-    std::string catalogue = files.at("catalogue.json");
+    const std::string defaultBankFile = "banks/" + bankName + ".json";
+    const FileContent catalogue = files.at("catalogue.json");
     files.erase("catalogue.json");
-    QString bankFile;
-    replaceFolder(request.source, {QStringLiteral("catalogue.json")}, [&](const QString& folder) {
-        if (fresh)
-            writeFilesInto({{"catalogue.json", catalogue}}, folder, page);
-        else
-            copyFolder(request.source, folder, leftOut);
-        std::string fileName = defaultBankFile;
-        for (int k = 2; QFileInfo::exists(folder + QLatin1Char('/') + fromAnsi(fileName, page));
-             ++k)
-            fileName = "banks/" + *bankName + "-" + std::to_string(k) + ".json";
-        TreeFiles written = files;
-        written.erase(defaultBankFile);
-        written[fileName] = files.at(defaultBankFile);
-        writeFilesInto(written, folder, page);
-        bankFile = fromAnsi(fileName, page);
-    });
+    progress("Writing the source");
+    const QString folder = replacement.newFolder();
+    if (fresh)
+        writeFilesInto({{"catalogue.json", catalogue}}, folder, page);
+    else
+        shareFolder(request.source, folder, leftOut);
+    std::string fileName = defaultBankFile;
+    for (int k = 2; QFileInfo::exists(folder + QLatin1Char('/') + fromAnsi(fileName, page)); ++k)
+        fileName = "banks/" + bankName + "-" + std::to_string(k) + ".json";
+    TreeFiles written = files;
+    written.erase(defaultBankFile);
+    written[fileName] = files.at(defaultBankFile);
+    writeFilesInto(written, folder, page);
     outcome.written = true;
     outcome.lines << QStringLiteral("%1: imported %2 into bank \"%3\" (%4/%5); skipped %6")
                          .arg(request.file)
                          .arg(outcome.imported == 1
                                   ? QStringLiteral("1 question")
                                   : QStringLiteral("%1 questions").arg(outcome.imported))
-                         .arg(request.bank, request.source, bankFile)
+                         .arg(request.bank, request.source, fromAnsi(fileName, page))
                          .arg(outcome.skipped);
+    return true;
+}
+
+} // namespace
+
+std::optional<QString> pointsText(const QString& text) {
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || value < 1 || value > 32767 || value != std::floor(value))
+        return std::nullopt;
+    return QString::number(static_cast<int>(value));
+}
+
+ImportOutcome importBank(const ImportRequest& request) {
+    // What a stopped import left beside the source is finished or removed before the source is
+    // read: a source caught between the two renames of a swap is put back first.
+    ImportOutcome outcome;
+    const auto imported = [&](FolderReplacement& replacement) {
+        return importInto(request, replacement, outcome);
+    };
+    replaceFolder(request.source, {QStringLiteral("catalogue.json")}, imported);
     return outcome;
 }
 

@@ -2,6 +2,7 @@
 
 #include "BankError.h"
 #include "Interchange.h"
+#include "TreeFiles.h"
 #include "platform/CodePage.h"
 
 #include <QString>
@@ -25,6 +26,8 @@ struct ImportRequest {
     // The code page of a new source; an existing source keeps its own, and a code page given for
     // it must be that one.
     std::optional<CodePage> codePage;
+    // Told what the import is doing, for a progress line on a terminal.
+    Progress progress;
 };
 
 struct ImportOutcome {

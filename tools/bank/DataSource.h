@@ -1,6 +1,8 @@
 #pragma once
 
+#include "FileContent.h"
 #include "platform/CodePage.h"
+#include "platform/TreeMap.h"
 
 #include <array>
 #include <cstdint>
@@ -74,16 +76,14 @@ struct DataSource {
     std::vector<CategorySource> categories;
     std::optional<std::vector<DisabledRecord>> disabled;
     std::vector<BankSource> banks;
-    // Figure pictures by name, as plain JPEG files (not masked).
-    std::map<std::string, std::string> figures;
+    // Figure pictures by name, as plain JPEG files (not masked), left in their files until
+    // they are written.
+    std::map<std::string, FileContent> figures;
 };
 
 // The code page the texts of the source are in.
 inline CodePage codePageOf(const DataSource& source) {
     return source.codePage.value_or(kDefaultCodePage);
 }
-
-// A figure list holds at most this many names.
-inline constexpr std::size_t kFigureListFields = 11;
 
 } // namespace examtrainer::bank

@@ -2,6 +2,7 @@
 
 #include "BankError.h"
 #include "platform/AnsiText.h"
+#include "platform/TreeMap.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,7 +99,7 @@ std::optional<FigureList> figureList(const QJsonObject& object, const char* key,
     list.shortFile = isShort;
     list.names =
         textsOf(object.value(full ? key : shortKey), where + ", " + (full ? key : shortKey), page);
-    if (list.names.size() > kFigureListFields)
+    if (list.names.size() > tree::kFigureListFields)
         throw BankError(where + ", " + key + ": a figure list holds at most 11 figures");
     return list;
 }
@@ -187,14 +188,6 @@ TestSetSource readTestSet(const QJsonObject& object, const std::string& where, C
     if (!links.isUndefined())
         test.links = readLinks(arrayOf(links, where + ".links"), where + ".links", page);
     return test;
-}
-
-std::string readBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw BankError(path.toStdString() + ": cannot be read");
-    const QByteArray bytes = file.readAll();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
 // Writing.
@@ -298,7 +291,7 @@ DataSource readSource(const QString& sourceFolder) {
                             ": the name holds the character " +
                             characterName(*firstUnstorable(name, page)).toStdString() + ", which " +
                             codePageName(page).toStdString() + " cannot store");
-        source.figures[*figureName] = readBytes(figures.filePath(name));
+        source.figures[*figureName] = FileContent::inFile(figures.filePath(name));
     }
     return source;
 }

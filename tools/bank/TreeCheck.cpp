@@ -5,18 +5,19 @@
 #include "FigureFiles.h"
 #include "catalogue/CatalogueFiles.h"
 #include "catalogue/LevelTable.h"
-#include "generation/BankFiles.h"
 #include "generation/DrawingSteps.h"
 #include "generation/IndexFiles.h"
 #include "generation/TestLayout.h"
 #include "platform/AnsiText.h"
 #include "platform/CodePage.h"
 #include "platform/DataFile.h"
+#include "platform/DataFileMemory.h"
 #include "platform/DataRoot.h"
 #include "platform/Errors.h"
 #include "platform/FieldReader.h"
 #include "platform/FileStart.h"
 #include "platform/NumberText.h"
+#include "platform/TreeMap.h"
 #include "review/FigureStore.h"
 #include "state/ExamState.h"
 #include "textstore/TextCipher.h"
@@ -24,6 +25,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -103,18 +105,23 @@ public:
 
     CheckReport run() {
         const DataRootOverride rootOverride(root_);
+        const DataRootScope scope;
         checkCodePage();
         checkCatalogue();
         checkDisabledList();
         return std::move(report_);
     }
 
+    // The tree is the one the installed, sealed DataFileMemory holds; the host is not looked at.
+    void treeInMemory() { inMemory_ = true; }
+
     CheckReport runQuestions(const std::string& bank, const std::vector<int16_t>& numbers) {
         const DataRootOverride rootOverride(root_);
+        const DataRootScope scope;
         for (const int16_t number : numbers) {
             const QuestionInfo& info = question(bank, number);
             if (!info.exists)
-                report_.error(where(bankFilePath(bank, "\\Level\\Level", number)),
+                report_.error(where(tree::bankFile(bank, tree::BankFile::Level, number)),
                               QStringLiteral("The question has neither a level nor a points "
                                              "file."));
             checkQuestionFiles(bank, number);
@@ -135,8 +142,7 @@ private:
         } else {
             // The asked names come from the data, where a damaged list may hold a name of
             // megabytes.
-            QStringList names =
-                q(dataPath.substr(std::string(kDataRoot).size())).split(QLatin1Char('\\'));
+            QStringList names = q(tree::belowRoot(dataPath)).split(QLatin1Char('\\'));
             for (QString& name : names)
                 name = shortened(name, kLongestShownName);
             path = names.join(QLatin1Char('/'));
@@ -150,6 +156,11 @@ private:
     // letter case is ignored is reported where it lies: on a host that matches names exactly it
     // would be missing.
     Presence locate(const std::string& dataPath, bool folder = false) {
+        if (inMemory_ && !folder) {
+            if (!exactHostPath(dataPath))
+                return Presence::OutsideRoot;
+            return dataFileExists(dataPath) ? Presence::Present : Presence::Missing;
+        }
         const std::optional<QString> host = mapDataPath(dataPath);
         if (!host)
             return Presence::OutsideRoot;
@@ -163,8 +174,7 @@ private:
             return;
         static const QRegularExpression separator(QStringLiteral("[\\\\/]"));
         QStringList asked;
-        for (const QString& name :
-             q(dataPath.substr(std::string(kDataRoot).size())).split(separator)) {
+        for (const QString& name : q(tree::belowRoot(dataPath)).split(separator)) {
             if (!name.isEmpty() && name != QLatin1String("."))
                 asked << name;
         }
@@ -190,7 +200,7 @@ private:
     // --- Code page ----------------------------------------------------------------------------
 
     void checkCodePage() {
-        const std::string path = codePageFilePath();
+        const std::string path = tree::codePageFile();
         locate(path);
         try {
             readTreeCodePage();
@@ -204,7 +214,7 @@ private:
     // --- Catalogue ----------------------------------------------------------------------------
 
     void checkCatalogue() {
-        const std::string path = categoryListPath();
+        const std::string path = tree::categoryList();
         locate(path);
         const auto state = std::make_unique<ExamState>();
         try {
@@ -241,7 +251,7 @@ private:
     }
 
     void checkCategory(const std::string& category, const std::string& listOfCategories) {
-        const std::string folder = std::string(kDataRoot) + "TestSets\\" + category + "\\";
+        const std::string folder = tree::categoryFolder(category);
         const Presence folderPresence = locate(folder, true);
         if (folderPresence == Presence::OutsideRoot) {
             report_.error(where(listOfCategories),
@@ -256,7 +266,7 @@ private:
                                          "tests can be prepared.")
                               .arg(inQuotes(category), where(folder)));
 
-        const std::string listPath = testListPath(category);
+        const std::string listPath = tree::testList(category);
         locate(listPath);
         const auto state = std::make_unique<ExamState>();
         try {
@@ -283,7 +293,7 @@ private:
         if (!testSetsSeen_.insert({category, test}).second)
             return;
         DrawingSummary notDrawn{q(category), q(test), 0, {}, {}};
-        const std::string folder = testSetFolder(category, test);
+        const std::string folder = tree::testSetFolder(category, test);
         switch (locate(folder, true)) {
         case Presence::OutsideRoot:
             report_.error(where(listPath),
@@ -306,19 +316,29 @@ private:
         const auto state = std::make_unique<ExamState>();
         state->categoryName = category;
         const bool linksReadable = checkLinks(*state, test);
-        if (settings && linksReadable && drawingReady(*state, *settings, test))
-            report_.drawings.push_back(draw(category, test));
-        else
+        std::optional<Coverage> coverage;
+        if (settings && linksReadable && drawingReady(*state, *settings, test)) {
+            DrawingSummary summary = draw(*state, test);
+            if (!summary.sizes.empty())
+                coverage = drawCoverage(*state, options_.drawings, options_.seed);
+            report_.drawings.push_back(std::move(summary));
+        } else {
             report_.drawings.push_back(notDrawn);
+        }
+        const QString linkFile = where(tree::questionLinks(category, test));
+        if (coverage)
+            checkCoverage(*state, *coverage, linkFile);
+        checkDuplicates(*state, coverage ? &*coverage : nullptr, linkFile);
     }
 
     std::optional<TestSettings> checkSettings(const std::string& category,
                                               const std::string& test) {
-        const std::string path = testSettingsPath(category, test);
+        const std::string path = tree::testSettings(category, test);
         locate(path);
         const QString file = where(path);
         TestSettings settings;
         try {
+            const DataFileMemory::Recording recording(memory_);
             settings = readTestSettings(category, test);
         } catch (const DataError& error) {
             report_.error(file, problemOf(error) + QStringLiteral(" The trainer shows %1 for "
@@ -363,10 +383,11 @@ private:
     // Reads the links as the trainer does, checks every question they can reach and fills the
     // link and candidate tables of state. False when no test can be drawn from them.
     bool checkLinks(ExamState& state, const std::string& test) {
-        const std::string path = questionLinkPath(state.categoryName, test);
+        const std::string path = tree::questionLinks(state.categoryName, test);
         locate(path);
         const QString file = where(path);
         try {
+            const DataFileMemory::Recording recording(memory_);
             readTestSetLinks(state, test);
         } catch (const DataError& error) {
             report_.error(
@@ -389,33 +410,30 @@ private:
                                       .arg(QLatin1String(unused == 1 ? "is" : "are")));
         bool drawable = true;
         if (usable > state.linkLevel.size()) {
-            report_.error(file, QStringLiteral("The file links %1 questions, more than the 1501 "
-                                               "the trainer can take: it shows %2 for this test.")
+            report_.error(file, QStringLiteral("The file links %1 questions, more than the %2 "
+                                               "the trainer can take: it shows %3 for this test.")
                                     .arg(usable)
+                                    .arg(tree::kLinkedQuestionsRead)
                                     .arg(kNotPrepared));
             drawable = false;
         }
-        if (usable > 501) {
+        if (usable > tree::kLinksDrawn) {
             const std::size_t last = std::min(usable, state.linkLevel.size());
-            report_.warning(file, (last == 502 ? QStringLiteral("Record 502 is never drawn")
-                                               : QStringLiteral("Records 502 to %1 are never "
-                                                                "drawn")
-                                                     .arg(last)) +
-                                      QStringLiteral(": only the first 501 links are drawn "
+            const std::size_t firstUndrawn = tree::kLinksDrawn + 1;
+            report_.warning(file, (last == firstUndrawn
+                                       ? QStringLiteral("Record %1 is never drawn").arg(last)
+                                       : QStringLiteral("Records %1 to %2 are never drawn")
+                                             .arg(firstUndrawn)
+                                             .arg(last)) +
+                                      QStringLiteral(": only the first %1 links are drawn "
                                                      "from, though the points of all count as "
-                                                     "available."));
+                                                     "available.")
+                                          .arg(tree::kLinksDrawn));
         }
-        std::map<QuestionKey, std::size_t> linksOfQuestion;
-        for (std::size_t i = 0; i < std::min<std::size_t>(usable, 501); ++i)
-            ++linksOfQuestion[{state.linkBank[i], state.linkQuestionNumber[i]}];
-        for (const auto& [key, n] : linksOfQuestion) {
-            if (n > 1)
-                report_.warning(file, QStringLiteral("Question %1 of bank %2 is linked %3 times, "
-                                                     "so a test can show it more than once.")
-                                          .arg(key.second)
-                                          .arg(inQuotes(key.first))
-                                          .arg(n));
-        }
+        // Reported once the drawing shows which of the links can be drawn.
+        linksOfQuestion_.clear();
+        for (std::size_t i = 0; i < std::min(usable, tree::kLinksDrawn); ++i)
+            linksOfQuestion_[{state.linkBank[i], state.linkQuestionNumber[i]}].push_back(i + 1);
 
         reportBanksInOtherCase(state, std::min(usable, state.linkLevel.size()), file);
         std::map<std::string, std::size_t> missingBanks;
@@ -425,7 +443,7 @@ private:
             const std::string& bank = state.linkBank[i];
             const int16_t number = state.linkQuestionNumber[i];
             linked_.insert({bank, number});
-            const Presence bankPresence = locate(bankFolder(bank), true);
+            const Presence bankPresence = locate(tree::bankFolder(bank), true);
             if (bankPresence != Presence::Present) {
                 ++(bankPresence == Presence::Missing ? missingBanks : outsideBanks)[bank];
                 questionsReadable = false;
@@ -462,7 +480,7 @@ private:
             report_.error(file, QStringLiteral("%1 %2 bank %3, which has no folder %4.")
                                     .arg(counted(n, "record", "records"))
                                     .arg(QLatin1String(n == 1 ? "links" : "link"))
-                                    .arg(inQuotes(bank), where(bankFolder(bank))));
+                                    .arg(inQuotes(bank), where(tree::bankFolder(bank))));
         for (const auto& [bank, n] : outsideBanks)
             report_.error(file, QStringLiteral("%1 %2 bank %3, whose name leads out of the data "
                                                "root.")
@@ -476,7 +494,10 @@ private:
 
         // The candidates are the questions a drawing can reach: only their texts, references
         // and figures can ever be shown.
-        loadDisabledList(state);
+        {
+            const DataFileMemory::Recording recording(memory_);
+            loadDisabledList(state);
+        }
         buildCandidatePools(state);
         for (const CandidatePool& pool : {lowPool(state), mediumPool(state), highPool(state)}) {
             for (int16_t k = 0; k < pool.count; ++k) {
@@ -501,14 +522,14 @@ private:
             }
             QStringList folders;
             // The bank's folder, and its reference folder, which holds the question's own.
-            const std::optional<QString> questions = mapDataPath(bankFolder(bank));
+            const std::optional<QString> questions = mapDataPath(tree::bankFolder(bank));
             const std::optional<QString> reference =
-                mapDataPath(referenceFilePath(bank, state.linkQuestionNumber[i], ""));
+                mapDataPath(tree::referenceFolder(bank, state.linkQuestionNumber[i]));
             for (const auto& [host, name] :
                  {std::pair{questions, bank},
                   std::pair{reference ? std::optional<QString>(QFileInfo(*reference).path())
                                       : std::nullopt,
-                            bank + "Ref"}}) {
+                            bank + std::string(tree::kReferenceSuffix)}}) {
                 if (!host || !host->startsWith(root_ + QLatin1Char('/')))
                     continue;
                 const QFileInfo found(*host);
@@ -545,10 +566,6 @@ private:
         }
     }
 
-    static std::string bankFolder(const std::string& bank) {
-        return std::string(kDataRoot) + "QuestionSet\\" + bank + "\\";
-    }
-
     // --- Questions ----------------------------------------------------------------------------
 
     const QuestionInfo& question(const std::string& bank, int16_t number) {
@@ -556,8 +573,8 @@ private:
         if (const auto known = questions_.find(key); known != questions_.end())
             return known->second;
         QuestionInfo& info = questions_[key];
-        const std::string levelPath = bankFilePath(bank, "\\Level\\Level", number);
-        const std::string pointsPath = bankFilePath(bank, "\\Points\\Points", number);
+        const std::string levelPath = tree::bankFile(bank, tree::BankFile::Level, number);
+        const std::string pointsPath = tree::bankFile(bank, tree::BankFile::Points, number);
         const bool levelFile = locate(levelPath) == Presence::Present;
         const bool pointsFile = locate(pointsPath) == Presence::Present;
         info.exists = levelFile || pointsFile;
@@ -565,6 +582,7 @@ private:
             return info;
         const QString failing =
             QStringLiteral(" Every test that links this question shows %1.").arg(kNotPrepared);
+        const DataFileMemory::Recording recording(memory_);
         try {
             info.level = readQuestionLevel(bank, number);
             checkLevel(*info.level, where(levelPath));
@@ -684,10 +702,10 @@ private:
     }
 
     void checkReferences(const std::string& bank, int16_t number) {
-        checkReferenceText(referenceFilePath(bank, number, "Area.txt"), false);
-        checkReferenceText(referenceFilePath(bank, number, "Comments.txt"), true);
-        checkFigureList(referenceFilePath(bank, number, "FigArray.txt"));
-        checkFigureList(referenceFilePath(bank, number, "AnsFigArray.txt"));
+        checkReferenceText(tree::referenceFile(bank, number, tree::ReferenceFile::Area), false);
+        checkReferenceText(tree::referenceFile(bank, number, tree::ReferenceFile::Comments), true);
+        checkFigureList(tree::referenceFile(bank, number, tree::ReferenceFile::Figures));
+        checkFigureList(tree::referenceFile(bank, number, tree::ReferenceFile::AnswerFigures));
     }
 
     // Area.txt (optional: the results show an empty cell) or Comments.txt (required: without
@@ -797,7 +815,7 @@ private:
     // Follows the figure window step by step: what it refuses to show is reported as refused,
     // and a picture is decoded only where the window would decode it.
     void checkFigure(const std::string& name, const QString& listFile) {
-        const std::string path = figurePath(name);
+        const std::string path = tree::figureFile(name);
         switch (locate(path)) {
         case Presence::OutsideRoot:
             report_.error(listFile, QStringLiteral("The figure %1 leads out of the data root, so "
@@ -818,7 +836,7 @@ private:
         const QString refused = QStringLiteral("the figure window says it cannot be shown");
         std::string bytes;
         try {
-            bytes = readDataFile(path, kFigureFileByteLimit);
+            bytes = readDataFile(path, tree::kFigureFileByteLimit);
         } catch (const DataError& error) {
             report_.error(file, problemOf(error) + QStringLiteral(" The figure window says it "
                                                                   "cannot be shown."));
@@ -840,7 +858,7 @@ private:
         }
         // The figure window refuses a file marked read-only before it decodes anything, so nothing
         // else such a file holds ever reaches a candidate.
-        if (!dataFileWritable(path)) {
+        if (!inMemory_ && !dataFileWritable(path)) {
             report_.error(file, QStringLiteral("The file is marked read-only (its owner has no "
                                                "write permission), so %1: no candidate sees this "
                                                "figure.")
@@ -868,8 +886,8 @@ private:
     // Puts the targets of the test set beside what its links offer, as generation does before
     // it draws. False when that already decides every drawing.
     bool drawingReady(ExamState& state, const TestSettings& settings, const std::string& test) {
-        const QString linkFile = where(questionLinkPath(state.categoryName, test));
-        const QString settingsFile = where(testSettingsPath(state.categoryName, test));
+        const QString linkFile = where(tree::questionLinks(state.categoryName, test));
+        const QString settingsFile = where(tree::testSettings(state.categoryName, test));
         storeTestSettings(state, settings);
         state.allottedMinutes = allottedMinutesForConfirm(settings.levelCode);
         try {
@@ -921,14 +939,28 @@ private:
         return true;
     }
 
-    DrawingSummary draw(const std::string& category, const std::string& test) {
+    DrawingSummary draw(const ExamState& state, const std::string& test) {
+        const std::string& category = state.categoryName;
+        // The drawings are served from a memory of their own that holds only the files this
+        // test set's drawings read: a few thousand small ones, which stay in the processor's
+        // caches over hundreds of drawings. Anything else they read is kept at its first read.
+        DataFileMemory drawing;
+        for (const std::string& path : {tree::testSettings(category, test),
+                                        tree::questionLinks(category, test), tree::disabledList()})
+            drawing.keepFrom(memory_, path);
+        for (std::size_t i = 0; i < state.linkLevel.size() && !state.linkBank[i].empty(); ++i) {
+            for (const tree::BankFile file : {tree::BankFile::Level, tree::BankFile::Points})
+                drawing.keepFrom(
+                    memory_, tree::bankFile(state.linkBank[i], file, state.linkQuestionNumber[i]));
+        }
+        const DataFileMemory::Recording recording(drawing);
         const QString label = q(category) + QStringLiteral(" / ") + q(test);
         DrawingProgress progress;
         if (options_.progress)
             progress = [&](int done, int total) { options_.progress(label, done, total); };
         DrawingSummary summary =
             simulateDrawings(category, test, options_.drawings, options_.seed, progress);
-        const QString linkFile = where(questionLinkPath(category, test));
+        const QString linkFile = where(tree::questionLinks(category, test));
         for (const auto& [how, n] : summary.endings)
             report_.error(
                 linkFile,
@@ -936,10 +968,125 @@ private:
         return summary;
     }
 
+    // --- Coverage -----------------------------------------------------------------------------
+
+    static QString recordsText(const std::vector<std::size_t>& records) {
+        QStringList numbers;
+        for (const std::size_t r : records)
+            numbers << QString::number(r);
+        return QLatin1String(records.size() == 1 ? "record " : "records ") + listed(numbers);
+    }
+
+    // The chance of a count of at most `count` where `mean` is to be expected, counts being
+    // Poisson: how unlikely a question drawn that seldom is, if it were drawn like the others.
+    static double chanceOfAtMost(int count, double mean) {
+        double chance = 0;
+        for (int i = 0; i <= count; ++i)
+            chance += std::exp(-mean + i * std::log(mean) - std::lgamma(i + 1.0));
+        return chance;
+    }
+
+    // A question that the drawing never takes, or takes far less often than the others of its
+    // level, is one that candidates (almost) never see, whatever the author meant by linking it.
+    // The drawings are many enough that the chance of a question drawn as often as the others
+    // coming out that low is below one in a billion.
+    void checkCoverage(ExamState& state, const Coverage& coverage, const QString& linkFile) {
+        static const char* const kLevels[] = {"Low", "Medium", "High"};
+        const std::array<CandidatePool, 3> pools{lowPool(state), mediumPool(state),
+                                                 highPool(state)};
+        for (std::size_t level = 0; level < 3; ++level) {
+            const CandidatePool& pool = pools[level];
+            const std::vector<int>& picks = coverage.picks[level];
+            const auto n = static_cast<std::size_t>(pool.count);
+            long long total = 0;
+            for (const int p : picks)
+                total += p;
+            if (n == 0 || total == 0)
+                continue;
+            const double perLink = static_cast<double>(total) / static_cast<double>(n);
+            std::vector<QuestionKey> order;
+            std::map<QuestionKey, std::vector<std::size_t>> positions;
+            for (std::size_t p = 0; p < n; ++p) {
+                const QuestionKey key{pool.bank[p], pool.questionNumber[p]};
+                if (positions[key].empty())
+                    order.push_back(key);
+                positions[key].push_back(p);
+            }
+            const QString word = QLatin1String(kLevels[level]);
+            for (const QuestionKey& key : order) {
+                const std::vector<std::size_t>& at = positions[key];
+                int drawn = 0;
+                for (const std::size_t p : at)
+                    drawn += picks[p];
+                const double expected = perLink * static_cast<double>(at.size());
+                if (drawn * 10 >= expected || chanceOfAtMost(drawn, expected) >= 1e-9)
+                    continue;
+                QString where;
+                if (at.size() == 1 && (at[0] == 0 || at[0] + 1 == n))
+                    where = QStringLiteral("; it is the %1 of the %2 %3 questions the test draws "
+                                           "from")
+                                .arg(QLatin1String(at[0] == 0 ? "first" : "last"))
+                                .arg(n)
+                                .arg(word);
+                const QString question =
+                    QStringLiteral("Question %1 of bank %2 (%3)")
+                        .arg(key.second)
+                        .arg(inQuotes(key.first), recordsText(linksOfQuestion_[key]));
+                const QString average = QString::number(qRound(perLink));
+                if (drawn == 0)
+                    report_.warning(linkFile,
+                                    QStringLiteral("%1 is never drawn: none of %2 drawings took "
+                                                   "it, while they took each %3 question %4 "
+                                                   "times on average%5.")
+                                        .arg(question)
+                                        .arg(coverage.drawings)
+                                        .arg(word, average, where));
+                else
+                    report_.warning(linkFile,
+                                    QStringLiteral("%1 is drawn far less often than the other %2 "
+                                                   "questions: %3 drawings took it %4 times, "
+                                                   "each %2 question %5 times on average%6.")
+                                        .arg(question, word)
+                                        .arg(coverage.drawings)
+                                        .arg(drawn)
+                                        .arg(average, where));
+            }
+        }
+    }
+
+    // A question linked twice can show twice in one test, unless the drawing never takes all
+    // but one of its links (a link where the drawing never looks keeps a question drawable).
+    void checkDuplicates(ExamState& state, const Coverage* coverage, const QString& linkFile) {
+        const std::array<CandidatePool, 3> pools{lowPool(state), mediumPool(state),
+                                                 highPool(state)};
+        for (const auto& [key, records] : linksOfQuestion_) {
+            if (records.size() < 2)
+                continue;
+            if (coverage) {
+                int drawnLinks = 0;
+                for (std::size_t level = 0; level < 3; ++level) {
+                    for (std::size_t p = 0; p < coverage->picks[level].size(); ++p) {
+                        const CandidatePool& pool = pools[level];
+                        if (coverage->picks[level][p] > 0 && pool.bank[p] == key.first &&
+                            pool.questionNumber[p] == key.second)
+                            ++drawnLinks;
+                    }
+                }
+                if (drawnLinks < 2)
+                    continue;
+            }
+            report_.warning(linkFile, QStringLiteral("Question %1 of bank %2 is linked %3 times, "
+                                                     "so a test can show it more than once.")
+                                          .arg(key.second)
+                                          .arg(inQuotes(key.first))
+                                          .arg(records.size()));
+        }
+    }
+
     // --- Disabled list ------------------------------------------------------------------------
 
     void checkDisabledList() {
-        const std::string path = disabledListPath();
+        const std::string path = tree::disabledList();
         locate(path);
         const auto state = std::make_unique<ExamState>();
         const DisabledListReading reading = loadDisabledList(*state);
@@ -965,11 +1112,13 @@ private:
                         .arg(QLatin1String(reading.records - j - 1 == 1 ? "disables" : "disable")));
             break;
         }
-        if (consulted > 501) {
-            report_.warning(file, QStringLiteral("Records 502 to %1 disable nothing: only the "
-                                                 "first 501 records are consulted.")
-                                      .arg(consulted));
-            consulted = 501;
+        if (consulted > tree::kLinksDrawn) {
+            report_.warning(file, QStringLiteral("Records %1 to %2 disable nothing: only the "
+                                                 "first %3 records are consulted.")
+                                      .arg(tree::kLinksDrawn + 1)
+                                      .arg(consulted)
+                                      .arg(tree::kLinksDrawn));
+            consulted = tree::kLinksDrawn;
         }
         for (std::size_t j = 0; j < consulted; ++j) {
             const std::string& bank = state->disabledBank[j];
@@ -997,13 +1146,20 @@ private:
     }
 
     QString root_;
+    bool inMemory_ = false;
     const CheckOptions& options_;
+    // The files every drawing reads (settings, links, levels and points, the disabled list),
+    // kept as the check reads them: the drawings are served from here.
+    DataFileMemory memory_;
     CheckReport report_;
     std::set<std::pair<std::string, std::string>> testSetsSeen_;
     std::map<QuestionKey, QuestionInfo> questions_;
     std::set<QuestionKey> filesChecked_;
     std::set<std::string> figuresChecked_;
     std::set<QuestionKey> linked_;
+    // The records (from 1) that link each question of the test set being checked, among the 501
+    // the drawing looks at.
+    std::map<QuestionKey, std::vector<std::size_t>> linksOfQuestion_;
     // Folders under the data root whose letter case is reported on the links that ask for them.
     std::set<QString> linkedFolders_;
 };
@@ -1032,6 +1188,19 @@ CheckReport checkQuestions(const QString& hostRoot, const std::string& bank,
     requireReadableFolder(hostRoot);
     const CheckOptions options;
     return TreeChecker(hostRoot, options).runQuestions(bank, numbers);
+}
+
+CheckReport checkQuestions(const TreeFiles& files, const std::string& bank,
+                           const std::vector<int16_t>& numbers) {
+    DataFileMemory tree;
+    for (const auto& [path, content] : files)
+        tree.keep(tree::dataPath(path), content.bytes());
+    tree.seal();
+    const CheckOptions options;
+    // The root stands for the tree in memory; nothing is looked for there.
+    TreeChecker checker(QStringLiteral("/examtrainer-tree-in-memory"), options);
+    checker.treeInMemory();
+    return checker.runQuestions(bank, numbers);
 }
 
 } // namespace examtrainer::bank

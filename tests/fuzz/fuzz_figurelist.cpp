@@ -19,7 +19,7 @@ using examtrainer::testing::DataTree;
 
 namespace {
 
-DataTree* tree = nullptr;
+DataTree* fixtureTree = nullptr;
 QString store;
 
 const char* const kListFiles[] = {"Refs\\MetRef\\Q5\\FigArray.txt",
@@ -30,9 +30,9 @@ constexpr FigureList kLists[] = {FigureList::Exam, FigureList::ReviewQuestion,
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    tree = new DataTree();
-    tree->write("FigFiles\\Chart5.jpg", "aaaa");
-    store = QDir::cleanPath(tree->root() + QStringLiteral("/FigFiles"));
+    fixtureTree = new DataTree();
+    fixtureTree->write("FigFiles\\Chart5.jpg", "aaaa");
+    store = QDir::cleanPath(fixtureTree->root() + QStringLiteral("/FigFiles"));
     return 0;
 }
 
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const FigureList list = kLists[data[0] % 3];
     const bool answers = list == FigureList::ReviewAnswers;
     const char* file = kListFiles[answers ? 1 : 0];
-    tree->write(file, bytesOf(data + 1, size - 1));
+    fixtureTree->write(file, bytesOf(data + 1, size - 1));
 
     auto state = std::make_unique<ExamState>();
     state->slotBank[3] = "Met";
@@ -66,6 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             require(QDir::cleanPath(*host).startsWith(store + QLatin1Char('/')));
         dataFileLength(path);
     }
-    tree->remove(file);
+    fixtureTree->remove(file);
     return 0;
 }

@@ -15,11 +15,11 @@ using namespace examtrainer::fuzzing;
 using examtrainer::testing::DataTree;
 
 namespace {
-DataTree* tree = nullptr;
+DataTree* fixtureTree = nullptr;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    tree = new DataTree();
+    fixtureTree = new DataTree();
     return 0;
 }
 
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         require(picture->compare(4, std::string::npos, bytes, 4) == 0);
     }
 
-    tree->write("FigFiles\\fuzz.jpg", bytes);
+    fixtureTree->write("FigFiles\\fuzz.jpg", bytes);
     const std::string path = tree::figureFile("fuzz");
     const FileStartRewrite masked = rewriteFileStart(path, kJpegStart, kMaskedFigureStart);
     const std::string after = readDataFile(path);

@@ -43,7 +43,7 @@ const char* const kFiles[] = {"TestSets\\Categories\\Primary.txt",
                               "CodePage.txt"};
 constexpr std::size_t kFileCount = sizeof kFiles / sizeof kFiles[0];
 
-DataTree* tree = nullptr;
+DataTree* fixtureTree = nullptr;
 std::string originals[kFileCount];
 
 std::string readBack(const char* treePath) {
@@ -95,9 +95,9 @@ void runTest(ExamState& s) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    tree = new DataTree();
-    writeSmallTree(*tree);
-    tree->write("CodePage.txt", "1252\r\n");
+    fixtureTree = new DataTree();
+    writeSmallTree(*fixtureTree);
+    fixtureTree->write("CodePage.txt", "1252\r\n");
     for (std::size_t i = 0; i < kFileCount; ++i)
         originals[i] = readBack(kFiles[i]);
     return 0;
@@ -107,13 +107,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size == 0)
         return 0;
     const std::size_t file = data[0] % kFileCount;
-    tree->write(kFiles[file], bytesOf(data + 1, size - 1));
+    fixtureTree->write(kFiles[file], bytesOf(data + 1, size - 1));
     auto state = std::make_unique<ExamState>();
     try {
         runTest(*state);
     } catch (const DataError&) {
     } catch (const QuestionShortage&) {
     }
-    tree->write(kFiles[file], originals[file]);
+    fixtureTree->write(kFiles[file], originals[file]);
     return 0;
 }

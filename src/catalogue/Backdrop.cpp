@@ -54,8 +54,10 @@ bool Backdrop::eventFilter(QObject* watched, QEvent* event) {
         windowHandle()->isExposed()) {
         windowHandle()->removeEventFilter(this);
         onScreen_ = true;
+        // weston's X11 window manager stacks windows in the order their pictures reach it: the
+        // start screen shown at once may still reach it first, and lie under the backdrop.
         if (host_)
-            QTimer::singleShot(0, this, [this] { host_->backdropOnScreen(); });
+            QTimer::singleShot(kDrawnOnScreenMs, this, [this] { host_->backdropOnScreen(); });
     }
     return QWidget::eventFilter(watched, event);
 }

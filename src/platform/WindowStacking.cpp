@@ -2,10 +2,16 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+
+#include <algorithm>
+#include <vector>
 
 #ifdef EXAMTRAINER_HAVE_XCB
 #include <QtGui/qguiapplication_platform.h>
@@ -41,10 +47,30 @@ void activate(QWidget* window) {
         window->activateWindow();
 }
 
+// True while an X11 window manager has the window on the screen (its WM_STATE is NormalState).
+bool managedOnScreen(QWidget* window);
+// Returns once the X11 window manager has taken the hidden window off the screen, or after a
+// moment when it does not say so. A window mapped again before its window manager has seen it
+// go may be left off the screen for good (openbox does, now and then): a message box shown anew
+// would then wait unseen while every other window refuses clicks.
+void waitUntilWithdrawn(QWidget* window);
+
 // Hidden and shown again: the window system maps it anew, above the others, and reads its owner
 // again. Qt keeps its geometry and state, so an X11 window manager puts it back where it was
 // (weston's puts it back a frame's margin up and to the left).
+// On X11 only a window its window manager has put on the screen is shown anew: one still on its
+// way there comes up on top by itself, and taken off again before the window manager has seen
+// it come, it may never come at all (openbox loses it now and then, and a message box that
+// never comes leaves every other window refusing clicks).
 void showAnew(QWidget* window) {
+    if (onX11()) {
+        if (!managedOnScreen(window))
+            return;
+        window->hide();
+        waitUntilWithdrawn(window);
+        window->show();
+        return;
+    }
     window->hide();
     window->show();
 }
@@ -90,15 +116,114 @@ void makeFrontmost(QWidget* window) {
     activate(window);
 }
 
+namespace {
+
+// weston's window manager stacks the windows of XWayland in the order their first pictures reach
+// it, not in the order they are mapped: windows shown anew together come back in any order, a
+// figure under the exam, the exam over the results. Here each is shown once the one before it
+// is on the screen and has had a moment to be drawn.
+class ShownInTurn : public QObject {
+public:
+    explicit ShownInTurn(std::vector<QPointer<QWidget>> windows) : waiting_(std::move(windows)) {
+        for (const QPointer<QWidget>& window : waiting_) {
+            if (window->isVisible() && managedOnScreen(window))
+                managed_.push_back(window);
+            window->hide();
+        }
+        connect(&fallback_, &QTimer::timeout, this, &ShownInTurn::drawn);
+        fallback_.setSingleShot(true);
+        QTimer::singleShot(0, this, &ShownInTurn::showNext);
+    }
+
+    // The windows still to be shown, for a turn that takes over from this one.
+    std::vector<QPointer<QWidget>> pending() const {
+        std::vector<QPointer<QWidget>> windows;
+        if (current_)
+            windows.push_back(current_);
+        for (const QPointer<QWidget>& window : waiting_) {
+            if (window)
+                windows.push_back(window);
+        }
+        return windows;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (current_ && watched == current_->windowHandle() && event->type() == QEvent::Expose &&
+            current_->windowHandle()->isExposed()) {
+            current_->windowHandle()->removeEventFilter(this);
+            fallback_.start(kDrawnOnScreenMs);
+        }
+        return false;
+    }
+
+private:
+    // How long a window that is never reported exposed is waited for.
+    static constexpr int kExposeMs = 600;
+
+    void drawn() {
+        if (current_ && current_->windowHandle())
+            current_->windowHandle()->removeEventFilter(this);
+        current_.clear();
+        showNext();
+    }
+
+    void showNext() {
+        while (!waiting_.empty() && !current_) {
+            current_ = waiting_.front();
+            waiting_.erase(waiting_.begin());
+        }
+        if (!current_) {
+            deleteLater();
+            return;
+        }
+        if (std::find(managed_.begin(), managed_.end(), current_) != managed_.end())
+            waitUntilWithdrawn(current_);
+        current_->show();
+        if (QWindow* window = current_->windowHandle())
+            window->installEventFilter(this);
+        fallback_.start(kExposeMs);
+    }
+
+    std::vector<QPointer<QWidget>> waiting_;
+    // The windows that were on the screen when they were hidden.
+    std::vector<QPointer<QWidget>> managed_;
+    QPointer<QWidget> current_;
+    QTimer fallback_;
+};
+
+QPointer<ShownInTurn>& turnUnderWay() {
+    static QPointer<ShownInTurn> turn;
+    return turn;
+}
+
+} // namespace
+
 void showAnewAbove(std::initializer_list<QWidget*> windows) {
     if (!onX11() || !windowManagerIgnoresLowering())
         return;
-    for (QWidget* window : windows) {
-        if (window && window->isVisible())
-            showAnew(window);
+    // A turn still under way hands over the windows it has not shown yet (a waiting message box
+    // among them, hidden and so no longer the active modal one), to be shown in the new order.
+    // A window still on its way to the screen comes up on top by itself and is left alone.
+    std::vector<QPointer<QWidget>> pending;
+    if (ShownInTurn* previous = turnUnderWay().data()) {
+        pending = previous->pending();
+        delete previous;
     }
-    if (QWidget* message = QApplication::activeModalWidget())
-        showAnew(message);
+    std::vector<QPointer<QWidget>> shown;
+    auto take = [&](QWidget* window) {
+        const auto waiting = std::find(pending.begin(), pending.end(), window);
+        if (window && std::find(shown.begin(), shown.end(), window) == shown.end() &&
+            ((window->isVisible() && managedOnScreen(window)) || waiting != pending.end()))
+            shown.emplace_back(window);
+    };
+    for (QWidget* window : windows)
+        take(window);
+    for (const QPointer<QWidget>& window : pending)
+        take(window);
+    take(QApplication::activeModalWidget());
+    if (!shown.empty())
+        turnUnderWay() = new ShownInTurn(std::move(shown));
 }
 
 #ifdef EXAMTRAINER_HAVE_XCB
@@ -271,10 +396,64 @@ bool windowManagerIgnoresLowering() {
     return windowManagerName() == "Weston WM";
 }
 
+namespace {
+
+// ICCCM's window states: what a window manager says of a window it manages.
+constexpr uint32_t kWithdrawnState = 0;
+constexpr uint32_t kNormalState = 1;
+
+std::optional<uint32_t> windowManagerState(xcb_connection_t* connection, xcb_window_t window) {
+    const xcb_atom_t property = internAtom(connection, "WM_STATE");
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, window, property, property, 0, 2), nullptr),
+        &std::free);
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
+        return std::nullopt;
+    return *static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+}
+
+xcb_connection_t* x11Connection() {
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+bool managedOnScreen(QWidget* window) {
+    xcb_connection_t* connection = onX11() ? x11Connection() : nullptr;
+    if (!connection || !window->internalWinId())
+        return false;
+    return windowManagerState(connection, static_cast<xcb_window_t>(window->internalWinId())) ==
+           kNormalState;
+}
+
+void waitUntilWithdrawn(QWidget* window) {
+    xcb_connection_t* connection = x11Connection();
+    if (!connection || !window->internalWinId())
+        return;
+    const auto id = static_cast<xcb_window_t>(window->internalWinId());
+    xcb_flush(connection);
+    // Window managers answer within a few milliseconds; one that never does costs a quarter
+    // of a second.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 250) {
+        const std::optional<uint32_t> state = windowManagerState(connection, id);
+        if (!state || *state == kWithdrawnState)
+            return;
+        QThread::msleep(2);
+    }
+}
+
+} // namespace
+
 #else
 
 namespace {
 void describe(QWidget*, WindowRole) {}
+bool managedOnScreen(QWidget*) {
+    return false;
+}
+void waitUntilWithdrawn(QWidget*) {}
 } // namespace
 
 void watchRefusedClicks(QObject*, QWidget*, std::function<void()>) {}

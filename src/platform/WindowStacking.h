@@ -42,6 +42,10 @@ void showInFront(QWidget* window);
 // lowers none on request.
 bool windowManagerIgnoresLowering();
 
+// How long a window just reported exposed is given to be drawn and reach the compositor, where
+// the order in which windows reach it is their stacking order (weston's X11 window manager).
+constexpr int kDrawnOnScreenMs = 100;
+
 // Shows the windows anew, in this order, where the window system may have put a window the
 // program asked to lower above them all the same: an X11 window manager that ignores lowering
 // (weston's) raises a clicked backdrop over every window. Shown anew, they come back in front of

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <algorithm>
 
 namespace examtrainer {
 
@@ -174,6 +175,13 @@ void ResultsWindow::gradeExam() {
     percentage_->setText(QString::number(gradedPercentage(state_)));
     total_->setText(QString::number(state_.totalPoints));
     verdict_->setText(gradedPassed(state_) ? QStringLiteral("Passed") : QStringLiteral("Failed"));
+    // The design's boxes hold two digits: marks of a hundred and more, and full marks, would
+    // lose their last digit. The marks stand just before the words that count them, so a longer
+    // number grows to the left.
+    const int marksRight = marks_->geometry().right();
+    for (QLabel* total : {marks_, total_, percentage_, verdict_})
+        widenToText(total);
+    marks_->move(std::max(0, marksRight + 1 - marks_->width()), marks_->y());
     end_->setVisible(true);
     next_->setVisible(state_.gradedQuestionCount > kRows);
     print_->setVisible(true);

@@ -258,6 +258,14 @@ bool Desktop::start(QString* why) {
         *why = program + QStringLiteral(" did not come up: ") + QString::fromUtf8(log).right(600);
         return false;
     }
+    if (kind_ == Kind::Weston) {
+        // weston's X11 backend moves its pointer by the X pointer's motion from where it first
+        // saw it, not to where it is: a pointer that stood anywhere but the corner when weston
+        // started would click that far off. Pushed into the corner, where weston's pointer
+        // stops too, the two meet.
+        xdotool({"mousemove", "8", "8"});
+        xdotool({"mousemove", "0", "0"});
+    }
     if (kind_ == Kind::Sway) {
         // The X11 display of sway's XWayland, which it gives the programs it starts.
         const QString file = runtime_.filePath(QStringLiteral("xwayland-display"));
@@ -425,24 +433,87 @@ QImage Desktop::screen() const {
         .copy();
 }
 
-void Desktop::click(QPoint point) const {
-    QProcess xdotool;
+void Desktop::xdotool(const QStringList& arguments) const {
+    QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), QString::fromLocal8Bit(xDisplay_));
+    output(process, QStringList{QStringLiteral("xdotool")} + arguments, environment);
+}
+
+void Desktop::click(QPoint point) const {
     // The pointer arrives before the button goes down, as a hand's would: a compositor gives
     // the pointer to the surface under it when it moves there.
-    output(xdotool,
-           {"xdotool", "mousemove", QString::number(point.x()), QString::number(point.y())},
-           environment);
-    QProcess button;
-    output(button, {"xdotool", "click", "1"}, environment);
+    xdotool({"mousemove", QString::number(point.x()), QString::number(point.y())});
+    xdotool({"click", "1"});
+}
+
+void Desktop::doubleClick(QPoint point) const {
+    xdotool({"mousemove", QString::number(point.x()), QString::number(point.y())});
+    xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+}
+
+void Desktop::drag(QPoint from, QPoint to) const {
+    xdotool({"mousemove", QString::number(from.x()), QString::number(from.y())});
+    xdotool({"mousedown", "1"});
+    constexpr int kSteps = 8;
+    for (int step = 1; step <= kSteps; ++step) {
+        const QPoint at = from + (to - from) * step / kSteps;
+        xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
+        QTest::qWait(30);
+    }
+    xdotool({"mouseup", "1"});
 }
 
 void Desktop::key(const QString& name) const {
-    QProcess xdotool;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), QString::fromLocal8Bit(xDisplay_));
-    output(xdotool, {"xdotool", "key", name}, environment);
+    xdotool({"key", name});
+}
+
+std::pair<uint32_t, uint32_t> Desktop::x11Window(const QString& title) const {
+    const XConnection& x = *x_;
+    for (const xcb_window_t top : children(x.c, x.root())) {
+        std::vector<xcb_window_t> candidates{top};
+        for (xcb_window_t child : children(x.c, top))
+            candidates.push_back(child);
+        for (xcb_window_t candidate : candidates) {
+            if (windowName(x.c, candidate) == title)
+                return {candidate, top};
+        }
+    }
+    return {0, 0};
+}
+
+QStringList Desktop::states(const QString& title) const {
+    const XConnection& x = *x_;
+    const xcb_window_t window = x11Window(title).first;
+    if (!window)
+        return {};
+    const ReplyPtr<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(
+            x.c, xcb_get_property(x.c, 0, window, atom(x.c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64),
+            nullptr),
+        &std::free);
+    QStringList names;
+    if (!reply || reply->format != 32)
+        return names;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    for (int i = 0; i < xcb_get_property_value_length(reply.get()) / 4; ++i) {
+        const ReplyPtr<xcb_get_atom_name_reply_t> name(
+            xcb_get_atom_name_reply(x.c, xcb_get_atom_name(x.c, atoms[i]), nullptr), &std::free);
+        if (name)
+            names << QString::fromLatin1(xcb_get_atom_name_name(name.get()),
+                                         xcb_get_atom_name_name_length(name.get()))
+                         .remove(QStringLiteral("_NET_WM_STATE_"));
+    }
+    return names;
+}
+
+void Desktop::activate(const QString& title) const {
+    xdotool({"windowactivate", QString::number(x11Window(title).first)});
+}
+
+QRect Desktop::frame(const QString& title) const {
+    const auto [window, top] = x11Window(title);
+    return top ? rootRect(x_->c, x_->root(), top) : QRect();
 }
 
 } // namespace examtrainer::testing

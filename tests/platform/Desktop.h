@@ -8,7 +8,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace examtrainer::testing {
@@ -50,7 +52,18 @@ public:
     QImage screen() const;
 
     void click(QPoint point) const;
+    void doubleClick(QPoint point) const;
+    // Presses the button at from, moves the pointer to to in steps, as a hand does, and lets go.
+    void drag(QPoint from, QPoint to) const;
     void key(const QString& name) const;
+
+    // On X11: the states the window manager reports for the window of that title
+    // (_NET_WM_STATE, "MAXIMIZED_VERT", "HIDDEN", ...), and its frame's rectangle on the screen.
+    QStringList states(const QString& title) const;
+    QRect frame(const QString& title) const;
+    // On X11: asks the window manager to make the window of that title the active one, as a
+    // window switcher or a task bar does.
+    void activate(const QString& title) const;
 
     Kind kind() const { return kind_; }
 
@@ -59,6 +72,9 @@ private:
     QList<ShownWindow> westonWindows() const;
     QList<ShownWindow> swayWindows() const;
     QList<ShownWindow> x11Windows() const;
+    // The X11 client window of that title and the frame the window manager put it in.
+    std::pair<uint32_t, uint32_t> x11Window(const QString& title) const;
+    void xdotool(const QStringList& arguments) const;
 
     Kind kind_;
     QSize size_;

@@ -13,6 +13,20 @@
 
 using namespace examtrainer::testing;
 
+// A check whose failure message tells what the window system shows (its list of windows and a
+// picture of its screen), made only when the check fails: QVERIFY2 would make it after every
+// step.
+#define VERIFY_SEEN_WITH(statement, more)                                                          \
+    do {                                                                                           \
+        if (!(statement))                                                                          \
+            QFAIL(qPrintable(QStringLiteral(#statement) + " / " + report() + (more)));             \
+    } while (false)
+#define VERIFY_SEEN(statement)                                                                     \
+    do {                                                                                           \
+        if (!(statement))                                                                          \
+            QFAIL(qPrintable(QStringLiteral(#statement) + " / " + report()));                      \
+    } while (false)
+
 namespace {
 
 const QSize kScreen(1280, 800);
@@ -20,9 +34,11 @@ constexpr int kWaitMs = 15000;
 constexpr int kSettleMs = 300;
 constexpr int kStartMs = 60000;
 const QRgb kBackdropBlue = qRgb(0, 0, 255);
+const QSize kChartSize(120, 80);
+const QSize kMapSize(200, 60);
 
-// A category with one test of 30 one-point questions, each with a figure, an answer figure, an
-// area and a background text.
+// A category with one test of 30 one-point questions, each with two figures (a chart and a map
+// of another size), an answer figure, an area and a background text.
 void figureTest(DataTree& tree) {
     tree.catalogue("Cat", "Mock\r\n", "T,0,0,100,4,75\r\n");
     std::vector<std::pair<std::string, int>> links;
@@ -32,12 +48,13 @@ void figureTest(DataTree& tree) {
         tree.texts("Met", n, "Question " + std::to_string(n), {"a", "b", "c", "d"}, "a");
         tree.write(folder + "Area.txt", "Area " + std::to_string(n));
         tree.write(folder + "Comments.txt", "Background of question " + std::to_string(n));
-        tree.write(folder + "FigArray.txt", "chart\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
+        tree.write(folder + "FigArray.txt", "chart\r\nmap\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
         tree.write(folder + "AnsFigArray.txt", "chart\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
         links.emplace_back("Met", n);
     }
     tree.links("Cat", "Mock", links);
-    tree.write("FigFiles\\chart.jpg", maskedPicture(120, 80));
+    tree.write("FigFiles\\chart.jpg", maskedPicture(kChartSize.width(), kChartSize.height()));
+    tree.write("FigFiles\\map.jpg", maskedPicture(kMapSize.width(), kMapSize.height()));
     // The trainer may run as another user than the test (sway refuses to run as root).
     const QFile::Permissions all = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                    QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
@@ -166,7 +183,7 @@ class DesktopsTest : public QObject {
     }
     void clickIn(const QString& title, int leftTwips, int topTwips) {
         const QPoint point = at(title, leftTwips, topTwips);
-        QVERIFY2(point.x() >= 0, qPrintable(title + " not shown: " + report()));
+        VERIFY_SEEN_WITH(point.x() >= 0, " / " + title + " is not shown");
         desktop_->click(point);
     }
     void clickBackdrop() { desktop_->click(QPoint(6, kScreen.height() - 6)); }
@@ -241,8 +258,49 @@ class DesktopsTest : public QObject {
                                       .arg(QString::fromLatin1(QTest::currentDataTag())
                                                .replace(QRegularExpression("\\W+"), "-")));
         desktop_->screen().save(picture);
-        return describe(stack()) + " / screen: " + picture +
-               " / trainer: " + desktop_->trainerOutput();
+        return describe(stack()) + " / screen: " + picture + " / trainer" +
+               (desktop_->trainerRunning() ? QString() : QStringLiteral(" (ended)")) + ": " +
+               desktop_->trainerOutput();
+    }
+
+    // Starts the desktop and the trainer on it, and takes the candidate to a started exam with
+    // the first figure picked and shown in front of the exam.
+    void startExamWithFigure(Desktop::Kind kind, const QString& platform) {
+        desktop_ = std::make_unique<Desktop>(kind, kScreen);
+        QString why;
+        if (!desktop_->start(&why))
+            QFAIL(qPrintable(why));
+        desktop_->startTrainer(QStringLiteral(EXAMTRAINER_PROGRAM), platform);
+        const bool byKeys = platform == QLatin1String("xcb");
+
+        // The first start on a new display also builds the font caches: it is given longer.
+        VERIFY_SEEN(waitShown(titled(QStringLiteral("Test Selection")), kStartMs));
+        if (kind != Desktop::Kind::Sway && (kind == Desktop::Kind::Openbox || platform == "xcb")) {
+            QVERIFY(placedByTheTrainer());
+        }
+        // The category by keys, the test by a click; a click on the backdrop leaves the start
+        // screen in front of it; OK.
+        const QRect firstTest(at(QStringLiteral("Test Selection"), 840, 5520), QSize(120, 16));
+        const QImage noTest = desktop_->screen().copy(firstTest);
+        VERIFY_SEEN(
+            pickFirst(QStringLiteral("Test Selection"), QRect(840, 5040, 3975, 360), true, false));
+        VERIFY_SEEN(
+            QTest::qWaitFor([&] { return desktop_->screen().copy(firstTest) != noTest; }, kWaitMs));
+        clickIn(QStringLiteral("Test Selection"), 840 + 1000, 5520 + 120);
+        clickBackdrop();
+        VERIFY_SEEN(waitShown(QStringLiteral("Test Selection")));
+        // sway takes the first click into an X11 window after one into the backdrop for the
+        // focus alone: the candidate clicks the picture first, as anyone would click again.
+        clickIn(QStringLiteral("Test Selection"), 2400, 1200);
+        clickIn(QStringLiteral("Test Selection"), 3000 + 900, 7920 + 180);
+        VERIFY_SEEN(waitShown(QStringLiteral("Form1")));
+        QVERIFY(waitGone(titled(QStringLiteral("Test Selection"))));
+
+        // Start, and a figure pick: the figure comes up in front of the exam.
+        clickIn(QStringLiteral("Form1"), 9360 + 500, 7440 + 250);
+        VERIFY_SEEN(pickFirst(QStringLiteral("Form1"), QRect(9360, 6840, 2415, 390), byKeys));
+        VERIFY_SEEN(waitShown(QStringLiteral("Figure")));
+        VERIFY_SEEN(waitAbove(QStringLiteral("Figure"), QStringLiteral("Form1")));
     }
 
 private slots:
@@ -270,14 +328,65 @@ private slots:
         if (!desktop_->start(&why))
             QFAIL(qPrintable(why));
         desktop_->startTrainer(QStringLiteral(EXAMTRAINER_PROGRAM), platform);
-        QVERIFY2(waitShown(titled(QStringLiteral("Test Selection")), kStartMs),
-                 qPrintable(report()));
+        VERIFY_SEEN(waitShown(titled(QStringLiteral("Test Selection")), kStartMs));
         if (!platform.isEmpty())
             QVERIFY(placedByTheTrainer());
         for (int click = 0; click < 2; ++click) {
             clickBackdrop();
-            QVERIFY2(waitShown(QStringLiteral("Test Selection")), qPrintable(report()));
+            VERIFY_SEEN(waitShown(QStringLiteral("Test Selection")));
         }
+    }
+
+    // On X11 under openbox: the candidate moves the figure window by its title bar, maximises it
+    // with a double click there, and picks the other figure (from the keyboard, after switching
+    // to the exam: the maximised figure covers it). As the X server reports it, the window is
+    // then in its normal state, at the new picture's size, where it stood before it was
+    // maximised.
+    void aMaximisedFigureGoesBackToItsPlace() {
+        DataTree tree;
+        figureTest(tree);
+        startExamWithFigure(Desktop::Kind::Openbox, QString());
+        if (QTest::currentTestFailed())
+            return;
+        const QString figure = QStringLiteral("Figure");
+        const auto client = [&] {
+            const QList<ShownWindow> now = stack();
+            const int index = indexOf(now, titled(figure));
+            return index < 0 ? QRect() : now[index].rect;
+        };
+        const auto maximised = [&] {
+            const QStringList states = desktop_->states(figure);
+            return states.contains(QLatin1String("MAXIMIZED_VERT")) ||
+                   states.contains(QLatin1String("MAXIMIZED_HORZ"));
+        };
+        const QRect shown = desktop_->frame(figure);
+        const QPoint title(shown.center().x(), (shown.top() + client().top()) / 2);
+        const QPoint moved(-300, -150);
+        desktop_->drag(title, title + moved);
+        VERIFY_SEEN(QTest::qWaitFor(
+            [&] { return desktop_->frame(figure).topLeft() == shown.topLeft() + moved; }, kWaitMs));
+        const QRect normal = client();
+        // The window adds the design's frame and caption bar, 20 by 500 twips, to its picture.
+        QCOMPARE(normal.size() - kChartSize, QSize(1, 33));
+
+        desktop_->doubleClick(title + moved);
+        VERIFY_SEEN(QTest::qWaitFor(maximised, kWaitMs));
+        VERIFY_SEEN(QTest::qWaitFor([&] { return client().width() == kScreen.width(); }, kWaitMs));
+
+        // The list opens below itself, over the maximised figure.
+        desktop_->activate(QStringLiteral("Form1"));
+        const QRect below(at(QStringLiteral("Form1"), 9360, 6840 + 390), QSize(120, 20));
+        const QImage closed = desktop_->screen().copy(below);
+        desktop_->key(QStringLiteral("alt+Down"));
+        VERIFY_SEEN(
+            QTest::qWaitFor([&] { return desktop_->screen().copy(below) != closed; }, kWaitMs));
+        desktop_->key(QStringLiteral("Down"));
+        desktop_->key(QStringLiteral("Return"));
+        const QRect expected(normal.topLeft(), normal.size() - kChartSize + kMapSize);
+        VERIFY_SEEN_WITH(
+            QTest::qWaitFor([&] { return !maximised() && client() == expected; }, kWaitMs),
+            " / states: " + desktop_->states(figure).join(' '));
+        VERIFY_SEEN(waitShown(figure));
     }
 
     void candidatePath_data() {
@@ -292,13 +401,8 @@ private slots:
         QTest::newRow("X11, openbox") << Desktop::Kind::Openbox << QString() << true;
         QTest::newRow("sway, Wayland") << Desktop::Kind::Sway << QString() << false;
         QTest::newRow("sway, XWayland") << Desktop::Kind::Sway << "xcb" << false;
-        // Clicks into weston's drop-down lists nested in an X server are not always taken in
-        // time; there the backdrop and the placing of the windows are tested on their own
-        // below, and the whole path on demand.
-        if (qEnvironmentVariableIsSet("EXAMTRAINER_TEST_WESTON_PATH")) {
-            QTest::newRow("weston, Wayland") << Desktop::Kind::Weston << QString() << true;
-            QTest::newRow("weston, XWayland") << Desktop::Kind::Weston << "xcb" << false;
-        }
+        QTest::newRow("weston, Wayland") << Desktop::Kind::Weston << QString() << true;
+        QTest::newRow("weston, XWayland") << Desktop::Kind::Weston << "xcb" << false;
     }
 
     void candidatePath() {
@@ -307,81 +411,42 @@ private slots:
         QFETCH(bool, keepsOwnedAbove);
         DataTree tree;
         figureTest(tree);
-        desktop_ = std::make_unique<Desktop>(kind, kScreen);
-        QString why;
-        if (!desktop_->start(&why))
-            QFAIL(qPrintable(why));
-        desktop_->startTrainer(QStringLiteral(EXAMTRAINER_PROGRAM), platform);
+        startExamWithFigure(kind, platform);
+        if (QTest::currentTestFailed())
+            return;
         const bool byKeys = platform == QLatin1String("xcb");
-
-        // The first start on a new display also builds the font caches: it is given longer.
-        QVERIFY2(waitShown(titled(QStringLiteral("Test Selection")), kStartMs),
-                 qPrintable(report()));
-        if (kind != Desktop::Kind::Sway && (kind == Desktop::Kind::Openbox || platform == "xcb")) {
-            QVERIFY(placedByTheTrainer());
-        }
-        // The category by keys, the test by a click; a click on the backdrop leaves the start
-        // screen in front of it; OK.
-        const QRect firstTest(at(QStringLiteral("Test Selection"), 840, 5520), QSize(120, 16));
-        const QImage noTest = desktop_->screen().copy(firstTest);
-        QVERIFY2(
-            pickFirst(QStringLiteral("Test Selection"), QRect(840, 5040, 3975, 360), true, false),
-            qPrintable(report()));
-        QVERIFY2(
-            QTest::qWaitFor([&] { return desktop_->screen().copy(firstTest) != noTest; }, kWaitMs),
-            qPrintable(report()));
-        clickIn(QStringLiteral("Test Selection"), 840 + 1000, 5520 + 120);
-        clickBackdrop();
-        QVERIFY2(waitShown(QStringLiteral("Test Selection")), qPrintable(report()));
-        // sway takes the first click into an X11 window after one into the backdrop for the
-        // focus alone: the candidate clicks the picture first, as anyone would click again.
-        clickIn(QStringLiteral("Test Selection"), 2400, 1200);
-        clickIn(QStringLiteral("Test Selection"), 3000 + 900, 7920 + 180);
-        QVERIFY2(waitShown(QStringLiteral("Form1")), qPrintable(report()));
-        QVERIFY(waitGone(titled(QStringLiteral("Test Selection"))));
-
-        // Start, and a figure pick: the figure comes up in front of the exam.
-        clickIn(QStringLiteral("Form1"), 9360 + 500, 7440 + 250);
-        QVERIFY2(pickFirst(QStringLiteral("Form1"), QRect(9360, 6840, 2415, 390), byKeys),
-                 qPrintable(report()));
-        QVERIFY2(waitShown(QStringLiteral("Figure")), qPrintable(report()));
-        QVERIFY2(waitAbove(QStringLiteral("Figure"), QStringLiteral("Form1")),
-                 qPrintable(report()));
 
         // A click on the exam: the exam is in front of the backdrop; the figure stays in front
         // of the exam where the window system keeps owned windows above their owner.
         clickIn(QStringLiteral("Form1"), 3000, 6000);
-        QVERIFY2(waitShown(QStringLiteral("Form1")), qPrintable(report()));
+        VERIFY_SEEN(waitShown(QStringLiteral("Form1")));
         if (keepsOwnedAbove)
-            QVERIFY2(waitAbove(QStringLiteral("Figure"), QStringLiteral("Form1")),
-                     qPrintable(report()));
+            VERIFY_SEEN(waitAbove(QStringLiteral("Figure"), QStringLiteral("Form1")));
         // Wherever the click left it, the next pick brings the figure to the front.
-        QVERIFY2(pickFirst(QStringLiteral("Form1"), QRect(9360, 6840, 2415, 390), byKeys),
-                 qPrintable(report()));
-        QVERIFY2(waitAbove(QStringLiteral("Figure"), QStringLiteral("Form1")),
-                 qPrintable(report()));
-        QVERIFY2(waitShown(QStringLiteral("Figure")), qPrintable(report()));
+        VERIFY_SEEN(pickFirst(QStringLiteral("Form1"), QRect(9360, 6840, 2415, 390), byKeys));
+        VERIFY_SEEN(waitAbove(QStringLiteral("Figure"), QStringLiteral("Form1")));
+        VERIFY_SEEN(waitShown(QStringLiteral("Figure")));
         clickBackdrop();
-        QVERIFY2(waitShown(QStringLiteral("Form1")), qPrintable(report()));
-        QVERIFY2(waitShown(QStringLiteral("Figure")), qPrintable(report()));
+        VERIFY_SEEN(waitShown(QStringLiteral("Form1")));
+        VERIFY_SEEN(waitShown(QStringLiteral("Figure")));
         clickIn(QStringLiteral("Form1"), 3000, 6000);
 
         // Finish, Get Result.
         clickIn(QStringLiteral("Form1"), 10440 + 600, 7440 + 180);
-        QVERIFY2(waitShown(QStringLiteral("Dialog1")), qPrintable(report()));
+        VERIFY_SEEN(waitShown(QStringLiteral("Dialog1")));
         clickIn(QStringLiteral("Dialog1"), 1800, 300);
         clickIn(QStringLiteral("Dialog1"), 2280 + 600, 2040 + 180);
-        QVERIFY2(waitShown(QStringLiteral("Form2")), qPrintable(report()));
+        VERIFY_SEEN(waitShown(QStringLiteral("Form2")));
 
         // Print without a printer: the message comes up; a click on the window it refuses, or
         // on the backdrop, leaves it and the results in front of the backdrop.
         clickIn(QStringLiteral("Form2"), 7440 + 500, 7680 + 250);
-        QVERIFY2(waitShown(isMessage), qPrintable(report()));
+        VERIFY_SEEN(waitShown(isMessage));
         clickIn(QStringLiteral("Form2"), 3000, 3000);
-        QVERIFY2(waitShown(isMessage), qPrintable(report()));
+        VERIFY_SEEN(waitShown(isMessage));
         clickBackdrop();
-        QVERIFY2(waitShown(isMessage), qPrintable(report()));
-        QVERIFY2(waitShown(QStringLiteral("Form2")), qPrintable(report()));
+        VERIFY_SEEN(waitShown(isMessage));
+        VERIFY_SEEN(waitShown(QStringLiteral("Form2")));
         {
             // Its only button, OK, stands at its lower right corner; a click on its text first
             // gives sway's XWayland the click it takes for the focus alone.
@@ -390,27 +455,25 @@ private slots:
             desktop_->click(message.topLeft() + QPoint(20, 20));
             desktop_->click(message.bottomRight() - QPoint(40, 17));
         }
-        QVERIFY2(waitGone(isMessage), qPrintable(report()));
-        QVERIFY2(waitShown(QStringLiteral("Form2")), qPrintable(report()));
+        VERIFY_SEEN(waitGone(isMessage));
+        VERIFY_SEEN(waitShown(QStringLiteral("Form2")));
 
         // The review of the first row, and a pick in its figure list: the figure comes up in
         // front of the review. (The results' heading takes the click sway's XWayland keeps for
         // the focus.)
         clickIn(QStringLiteral("Form2"), 6000, 400);
         clickIn(QStringLiteral("Form2"), 960 + 2000, 960 + 120);
-        QVERIFY2(waitShown(QStringLiteral("References")), qPrintable(report()));
-        QVERIFY2(pickFirst(QStringLiteral("References"), QRect(3720, 2520, 3135, 390), byKeys),
-                 qPrintable(report()));
-        QVERIFY2(waitAbove(QStringLiteral("Figure"), QStringLiteral("References")),
-                 qPrintable(report()));
-        QVERIFY2(waitShown(QStringLiteral("Figure")), qPrintable(report()));
+        VERIFY_SEEN(waitShown(QStringLiteral("References")));
+        VERIFY_SEEN(pickFirst(QStringLiteral("References"), QRect(3720, 2520, 3135, 390), byKeys));
+        VERIFY_SEEN(waitAbove(QStringLiteral("Figure"), QStringLiteral("References")));
+        VERIFY_SEEN(waitShown(QStringLiteral("Figure")));
 
         // Close, End: the start screen again, and nothing of the test left, its figure neither.
         clickIn(QStringLiteral("References"), 7920 + 1300, 8520 + 200);
-        QVERIFY2(waitGone(titled(QStringLiteral("References"))), qPrintable(report()));
+        VERIFY_SEEN(waitGone(titled(QStringLiteral("References"))));
         clickIn(QStringLiteral("Form2"), 10200 + 600, 7680 + 240);
-        QVERIFY2(waitShown(QStringLiteral("Test Selection")), qPrintable(report()));
-        QVERIFY2(waitGone(titled(QStringLiteral("Figure"))), qPrintable(report()));
+        VERIFY_SEEN(waitShown(QStringLiteral("Test Selection")));
+        VERIFY_SEEN(waitGone(titled(QStringLiteral("Figure"))));
         QVERIFY(waitGone(titled(QStringLiteral("Form1"))));
         QVERIFY(desktop_->trainerRunning());
     }

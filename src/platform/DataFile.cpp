@@ -2,6 +2,7 @@
 
 #include "DataRoot.h"
 #include "Errors.h"
+#include "MemoryTree.h"
 
 #ifdef _WIN32
 #include <QFile>
@@ -78,6 +79,16 @@ int openDataFile(const std::string& dataPath, const std::string& exact) {
 } // namespace
 
 std::string readDataFile(const std::string& dataPath, std::size_t byteLimit) {
+    if (const MemoryTree* tree = ServedFromMemory::current()) {
+        if (!treePathOf(dataPath))
+            throw DataError(dataPath, "The name leads out of the data root.");
+        const std::string* bytes = tree->find(dataPath);
+        if (!bytes)
+            throw DataError(dataPath, kMissing);
+        if (bytes->size() > byteLimit)
+            throw DataError(dataPath, tooLarge(byteLimit));
+        return *bytes;
+    }
     const std::optional<std::string> exact = exactHostPath(dataPath);
     if (!exact)
         throw DataError(dataPath, "The name leads out of the data root.");
@@ -124,6 +135,8 @@ std::string readDataFile(const std::string& dataPath, std::size_t byteLimit) {
 }
 
 bool dataFileExists(const std::string& dataPath) {
+    if (const MemoryTree* tree = ServedFromMemory::current())
+        return tree->find(dataPath) != nullptr;
     const std::optional<std::string> exact = exactHostPath(dataPath);
     if (!exact)
         return false;

@@ -129,6 +129,13 @@ void ReferenceWindow::load(const std::string& questionNumber) {
 }
 
 void ReferenceWindow::showReview(int answerIndex) {
+    fillReview(answerIndex);
+    show();
+    raise();
+    activateWindow();
+}
+
+void ReferenceWindow::fillReview(int answerIndex) {
     comment_->setPlainText(displayedText(state_.reviewComment, kBackgroundTextLimit));
     question_->setPlainText(displayedText(state_.reviewQuestionText));
     const std::array<std::optional<std::string>, 4> boxes = arrangeReviewAnswers(state_);
@@ -141,9 +148,6 @@ void ReferenceWindow::showReview(int answerIndex) {
     // The sentences are read from their start, however narrow the box.
     yourAnswer_->setCursorPosition(0);
     correctAnswer_->setCursorPosition(0);
-    show();
-    raise();
-    activateWindow();
 }
 
 } // namespace examtrainer

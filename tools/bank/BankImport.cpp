@@ -14,7 +14,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -161,6 +160,14 @@ QString figureStem(const QString& fileName) {
     return name.isEmpty() ? QStringLiteral("figure") : name;
 }
 
+// The stem, or the stem with "-2", "-3" ... when a name in taken (in lower case) has it.
+QString unusedName(const QString& stem, const std::set<QString>& taken) {
+    QString name = stem;
+    for (int k = 2; taken.count(name.toLower()); ++k)
+        name = stem + QStringLiteral("-%1").arg(k);
+    return name;
+}
+
 // Names the figures of the imported questions in the source's figure store: a picture the
 // store already holds keeps its name there, a new one takes the name of its file, made unique
 // without regard to letter case, as the trees are authored on Windows.
@@ -176,10 +183,7 @@ public:
     std::string name(const QString& fileName, const std::string& bytes) {
         if (const auto known = byBytes_.find(bytes); known != byBytes_.end())
             return known->second;
-        const QString stem = figureStem(fileName);
-        QString name = stem;
-        for (int k = 2; taken_.count(name.toLower()); ++k)
-            name = stem + QStringLiteral("-%1").arg(k);
+        const QString name = unusedName(figureStem(fileName), taken_);
         const std::string ansi = *toAnsi(name);
         taken_.insert(name.toLower());
         byBytes_.emplace(bytes, ansi);
@@ -295,33 +299,6 @@ QString figureFileOf(const QString& source, const std::string& name) {
             return path;
     }
     return {};
-}
-
-// Copies the folder from into the folder to, everything but the paths left out; a link stays a
-// link.
-void copyFolder(const QString& from, const QString& to, const std::set<QString>& leftOut) {
-    const QDir root(QFileInfo(from).absoluteFilePath());
-    QDirIterator it(root.path(),
-                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo info = it.fileInfo();
-        const QString relative = root.relativeFilePath(path);
-        if (leftOut.count(relative))
-            continue;
-        const QString target = to + QLatin1Char('/') + relative;
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        bool copied = true;
-        if (info.isSymLink())
-            copied = QFile::link(info.symLinkTarget(), target);
-        else if (info.isDir())
-            copied = QDir().mkpath(target);
-        else
-            copied = QFile::copy(path, target);
-        if (!copied)
-            throw BankError(path.toStdString() + ": cannot be copied");
-    }
 }
 
 QByteArray readInput(const QString& path) {
@@ -585,6 +562,25 @@ ImportOutcome importBank(const ImportRequest& request) {
                          .arg(request.bank, request.source, bankFile)
                          .arg(outcome.skipped);
     return outcome;
+}
+
+std::string storedFigure(const QString& fileName, const QByteArray& bytes) {
+    try {
+        return storablePicture({fileName, bytes});
+    } catch (const Skip& skip) {
+        throw BankError(skip.reason.toStdString());
+    }
+}
+
+std::string figureNameFor(const std::map<std::string, std::string>& figures,
+                          const QString& fileName, const std::string& bytes) {
+    std::set<QString> taken;
+    for (const auto& [name, stored] : figures) {
+        if (stored == bytes)
+            return name;
+        taken.insert(fromAnsi(name).toLower());
+    }
+    return *toAnsi(unusedName(figureStem(fileName), taken));
 }
 
 } // namespace examtrainer::bank

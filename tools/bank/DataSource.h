@@ -26,17 +26,20 @@ struct TestSetSource {
     // The six fields of TestData.txt in file order.
     std::optional<std::array<std::string, 6>> settings;
     std::optional<std::vector<LinkRecord>> links;
+    bool operator==(const TestSetSource&) const = default;
 };
 
 struct CategorySource {
     std::string name;
     // Absent: the category has no test list file.
     std::optional<std::vector<TestSetSource>> tests;
+    bool operator==(const CategorySource&) const = default;
 };
 
 struct DisabledRecord {
     int16_t question = 0;
     std::string bank;
+    bool operator==(const DisabledRecord&) const = default;
 };
 
 // A figure list as the trainer reads it: up to eleven names, the filled ones first. A list file
@@ -45,6 +48,7 @@ struct DisabledRecord {
 struct FigureList {
     std::vector<std::string> names;
     bool shortFile = false;
+    bool operator==(const FigureList&) const = default;
 };
 
 struct QuestionSource {
@@ -59,11 +63,13 @@ struct QuestionSource {
     std::optional<std::string> comments;
     std::optional<FigureList> figures;
     std::optional<FigureList> answerFigures;
+    bool operator==(const QuestionSource&) const = default;
 };
 
 struct BankSource {
     std::string name;
     std::vector<QuestionSource> questions;
+    bool operator==(const BankSource&) const = default;
 };
 
 struct DataSource {
@@ -72,6 +78,7 @@ struct DataSource {
     std::vector<BankSource> banks;
     // Figure pictures by name, as plain JPEG files (not masked).
     std::map<std::string, std::string> figures;
+    bool operator==(const DataSource&) const = default;
 };
 
 // A figure list holds at most this many names.

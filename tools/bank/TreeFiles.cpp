@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -49,6 +50,31 @@ void writeOne(const QString& path, const std::string& bytes) {
 void writeFilesInto(const TreeFiles& files, const QString& folder) {
     for (const auto& [path, bytes] : files)
         writeOne(folder + QLatin1Char('/') + hostRelative(path), bytes);
+}
+
+void copyFolder(const QString& from, const QString& to, const std::set<QString>& leftOut) {
+    const QDir root(QFileInfo(from).absoluteFilePath());
+    QDirIterator it(root.path(),
+                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString relative = root.relativeFilePath(path);
+        if (leftOut.count(relative))
+            continue;
+        const QString target = to + QLatin1Char('/') + relative;
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        bool copied = true;
+        if (info.isSymLink())
+            copied = QFile::link(info.symLinkTarget(), target);
+        else if (info.isDir())
+            copied = QDir().mkpath(target);
+        else
+            copied = QFile::copy(path, target);
+        if (!copied)
+            throw BankError(path.toStdString() + ": cannot be copied");
+    }
 }
 
 void replaceFolder(const QString& target, const QStringList& markers,

@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 namespace examtrainer::bank {
@@ -18,6 +19,11 @@ const std::string& checkedName(const std::string& name, const std::string& where
 
 // Writes every file below folder, making the folders they need.
 void writeFilesInto(const TreeFiles& files, const QString& folder);
+
+// Copies the folder from into the folder to, everything but the paths left out (relative to
+// from, with "/" between names); a link stays a link. Throws BankError naming what cannot be
+// copied.
+void copyFolder(const QString& from, const QString& to, const std::set<QString>& leftOut);
 
 // Replaces the folder target with the one that fill writes into the empty folder it is handed,
 // beside target; only once fill has returned is it moved into place, and the old folder with

@@ -1,0 +1,519 @@
+#include "SourceChecker.h"
+
+#include "BankError.h"
+#include "DrawPrediction.h"
+#include "TreeBuilder.h"
+#include "TreeCheck.h"
+#include "platform/AnsiText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <thread>
+
+namespace examtrainer::bank {
+
+namespace {
+
+// Thrown from the check's progress to give up a whole check that a newer one has overtaken.
+struct Overtaken {};
+
+QString hostPathIn(const QString& root, const std::string& treePath) {
+    QString path = fromAnsi(treePath);
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return root + QLatin1Char('/') + path;
+}
+
+std::size_t digest(const std::string& bytes) {
+    return std::hash<std::string_view>()(bytes);
+}
+
+// A source that cannot be built names the question at fault, when it is one: that is where the
+// author mends it.
+PlacedFinding buildFailure(const std::string& what, quint64 version) {
+    PlacedFinding placed;
+    placed.version = version;
+    placed.finding.severity = Severity::Error;
+    placed.finding.message = QStringLiteral("The source cannot be built: %1.").arg(fromAnsi(what));
+    static const QRegularExpression question(QStringLiteral("^bank \"(.*)\", question (-?\\d+)"));
+    const QRegularExpressionMatch match = question.match(fromAnsi(what));
+    if (match.hasMatch()) {
+        placed.place.kind = FindingPlace::Kind::Question;
+        placed.place.bank = toAnsi(match.captured(1)).value_or(std::string());
+        placed.place.question = static_cast<int16_t>(match.captured(2).toInt());
+    }
+    return placed;
+}
+
+bool sameFinding(const Finding& a, const Finding& b) {
+    return a.file == b.file && a.severity == b.severity && a.message == b.message;
+}
+
+} // namespace
+
+struct SourceChecker::Job {
+    quint64 version = 0;
+    quint64 serial = 0;
+    // The source without its figures, which come one by one as they change.
+    DataSource source;
+    // Figures changed since the last job: their bytes, or nothing for a figure taken out.
+    std::map<std::string, std::optional<std::string>> figures;
+    // The figures given are all the source has; any other the thread knows is gone.
+    bool allFigures = false;
+    // Questions to check on their own ahead of the whole check.
+    std::set<QuestionKey> questions;
+};
+
+struct SourceChecker::Result {
+    enum class Kind { Questions, Whole, BuildFailure, Idle, Prediction };
+    Kind kind = Kind::Idle;
+    quint64 version = 0;
+    quint64 serial = 0;
+    std::map<QuestionKey, std::vector<PlacedFinding>> questions;
+    std::vector<PlacedFinding> findings;
+    std::vector<DrawingSummary> drawings;
+};
+
+// The checker's thread: it takes the newest job, builds and checks, and posts what it found back
+// to the window's thread.
+class SourceChecker::Worker {
+public:
+    explicit Worker(SourceChecker& owner) : owner_(owner) {
+        root_ = folder_.filePath(QStringLiteral("Com"));
+        QDir().mkpath(root_);
+        thread_ = std::thread([this] { loop(); });
+    }
+
+    ~Worker() {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+            overtaken_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+
+    void post(Job job) {
+        {
+            const std::lock_guard lock(mutex_);
+            if (pending_) {
+                // The waiting job was never started: what it was to bring along comes too.
+                if (!job.allFigures) {
+                    for (auto& [name, bytes] : job.figures)
+                        pending_->figures[name] = std::move(bytes);
+                    job.figures = std::move(pending_->figures);
+                    job.allFigures = pending_->allFigures;
+                }
+                job.questions.insert(pending_->questions.begin(), pending_->questions.end());
+            }
+            pending_ = std::move(job);
+            overtaken_ = true;
+        }
+        wake_.notify_one();
+    }
+
+    void predict(quint64 version, DataSource source, std::string category, std::string test,
+                 int drawings) {
+        {
+            const std::lock_guard lock(mutex_);
+            prediction_ = Prediction{version, std::move(source), std::move(category),
+                                     std::move(test), drawings};
+            overtaken_ = true;
+        }
+        wake_.notify_one();
+    }
+
+    void setDrawings(int drawings) { drawings_ = drawings; }
+
+private:
+    struct Prediction {
+        quint64 version;
+        DataSource source;
+        std::string category;
+        std::string test;
+        int drawings;
+    };
+
+    void loop() {
+        for (;;) {
+            std::unique_lock lock(mutex_);
+            if (!pending_ && !prediction_ && !stop_)
+                send(Result{Result::Kind::Idle, 0, lastSerial_, {}, {}, {}});
+            wake_.wait(lock, [this] { return stop_ || pending_ || prediction_; });
+            if (stop_)
+                return;
+            if (prediction_) {
+                Prediction prediction = std::move(*prediction_);
+                prediction_.reset();
+                overtaken_ = pending_.has_value();
+                lock.unlock();
+                Result result;
+                result.kind = Result::Kind::Prediction;
+                result.version = prediction.version;
+                result.drawings.push_back(predictDrawings(prediction.source, prediction.category,
+                                                          prediction.test, prediction.drawings));
+                send(std::move(result));
+                continue;
+            }
+            Job job = std::move(*pending_);
+            pending_.reset();
+            overtaken_ = false;
+            lastSerial_ = job.serial;
+            lock.unlock();
+            run(std::move(job));
+        }
+    }
+
+    void send(Result result) {
+        SourceChecker* owner = &owner_;
+        QMetaObject::invokeMethod(
+            owner, [owner, result = std::move(result)] { owner->take(result); },
+            Qt::QueuedConnection);
+    }
+
+    void failed(const std::string& what, const Job& job) {
+        Result result;
+        result.kind = Result::Kind::BuildFailure;
+        result.version = job.version;
+        result.findings.push_back(buildFailure(what, job.version));
+        send(std::move(result));
+    }
+
+    void writeFigures(const Job& job) {
+        if (job.allFigures) {
+            QDir(root_ + QStringLiteral("/FigFiles")).removeRecursively();
+            figureProblems_.clear();
+        }
+        for (const auto& [name, bytes] : job.figures) {
+            const std::string path = "FigFiles\\" + name + ".jpg";
+            QFile::remove(hostPathIn(root_, path));
+            figureProblems_.erase(name);
+            if (!bytes)
+                continue;
+            try {
+                DataSource one;
+                one.figures.emplace(name, *bytes);
+                const TreeFiles built = buildTreeFiles(one);
+                writeFilesInto({{path, built.at(path)}}, root_);
+            } catch (const BankError& error) {
+                figureProblems_[name] = error.what();
+            }
+        }
+    }
+
+    // Writes what changed since the last job, and removes what is no longer built.
+    void sync(const TreeFiles& files) {
+        TreeFiles changed;
+        for (const auto& [path, bytes] : files) {
+            const std::size_t d = digest(bytes);
+            const auto known = written_.find(path);
+            if (known == written_.end() || known->second != d) {
+                changed.emplace(path, bytes);
+                written_[path] = d;
+            }
+        }
+        for (auto it = written_.begin(); it != written_.end();) {
+            if (files.count(it->first) == 0) {
+                QFile::remove(hostPathIn(root_, it->first));
+                it = written_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        writeFilesInto(changed, root_);
+    }
+
+    void checkQuestionsOnTheirOwn(const Job& job) {
+        std::map<std::string, std::vector<int16_t>> byBank;
+        Result result;
+        result.kind = Result::Kind::Questions;
+        result.version = job.version;
+        for (const QuestionKey& key : job.questions) {
+            result.questions[key];
+            for (const BankSource& bank : job.source.banks) {
+                if (bank.name != key.first)
+                    continue;
+                for (const QuestionSource& q : bank.questions) {
+                    if (q.number == key.second)
+                        byBank[key.first].push_back(key.second);
+                }
+            }
+        }
+        for (const auto& [bank, numbers] : byBank) {
+            const CheckReport report = checkQuestions(root_, bank, numbers);
+            for (const Finding& finding : report.findings()) {
+                PlacedFinding placed{finding, placeOfFinding(finding.file, job.source),
+                                     job.version};
+                if (placed.place.kind == FindingPlace::Kind::Question) {
+                    result.questions[{placed.place.bank, placed.place.question}].push_back(placed);
+                    continue;
+                }
+                // A figure's fault belongs to each question checked here that shows it.
+                for (const int16_t number : numbers) {
+                    const auto at =
+                        std::find_if(job.source.banks.begin(), job.source.banks.end(),
+                                     [&](const BankSource& b) { return b.name == bank; });
+                    for (const QuestionSource& q : at->questions) {
+                        const std::vector<std::string> shown = SourceModel::figuresShownBy(q);
+                        if (q.number == number && std::find(shown.begin(), shown.end(),
+                                                            placed.place.figure) != shown.end())
+                            result.questions[{bank, number}].push_back(placed);
+                    }
+                }
+            }
+        }
+        send(std::move(result));
+    }
+
+    void run(Job job) {
+        TreeFiles files;
+        try {
+            writeFigures(job);
+            files = buildTreeFiles(job.source);
+            if (!figureProblems_.empty())
+                throw BankError(figureProblems_.begin()->second);
+            sync(files);
+        } catch (const BankError& error) {
+            failed(error.what(), job);
+            return;
+        }
+        if (!job.questions.empty())
+            checkQuestionsOnTheirOwn(job);
+
+        CheckOptions options;
+        options.drawings = drawings_;
+        options.progress = [this](const QString&, int, int) {
+            if (overtaken_)
+                throw Overtaken();
+        };
+        Result result;
+        result.kind = Result::Kind::Whole;
+        result.version = job.version;
+        try {
+            const CheckReport report = checkTree(root_, options);
+            for (const Finding& finding : report.findings())
+                result.findings.push_back(
+                    {finding, placeOfFinding(finding.file, job.source), job.version});
+            result.drawings = report.drawings;
+        } catch (const Overtaken&) {
+            // Given up for a newer job; when only a drawing came between, this one runs again
+            // once it is done, on the tree as it is written.
+            const std::lock_guard lock(mutex_);
+            if (!pending_ && !stop_) {
+                job.figures.clear();
+                job.allFigures = false;
+                job.questions.clear();
+                pending_ = std::move(job);
+            }
+            return;
+        } catch (const BankError& error) {
+            failed(error.what(), job);
+            return;
+        }
+        send(std::move(result));
+    }
+
+    SourceChecker& owner_;
+    QTemporaryDir folder_;
+    QString root_;
+    std::map<std::string, std::size_t> written_;
+    std::map<std::string, std::string> figureProblems_;
+    std::atomic<int> drawings_{200};
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::optional<Job> pending_;
+    std::optional<Prediction> prediction_;
+    quint64 lastSerial_ = 0;
+    bool stop_ = false;
+    std::atomic<bool> overtaken_{false};
+    std::thread thread_;
+};
+
+SourceChecker::SourceChecker(SourceModel& model, QObject* parent)
+    : QObject(parent), model_(model), worker_(std::make_unique<Worker>(*this)) {
+    delay_.setSingleShot(true);
+    delay_.setInterval(500);
+    connect(&delay_, &QTimer::timeout, this, &SourceChecker::startCheck);
+    connect(&model_, &SourceModel::changed, this, [this] {
+        setChecking(true);
+        delay_.start();
+    });
+    connect(&model_, &SourceModel::reset, this, [this] {
+        allFigures_ = true;
+        fullVersion_ = 0;
+        full_.clear();
+        drawingSummaries_.clear();
+        questions_.clear();
+        buildFailure_.reset();
+        merge();
+    });
+}
+
+SourceChecker::~SourceChecker() = default;
+
+void SourceChecker::checkNow() {
+    delay_.stop();
+    startCheck();
+}
+
+void SourceChecker::startCheck() {
+    const SourceChanges changes = model_.takeChanges();
+    if (changes.empty() && !allFigures_)
+        return;
+    const DataSource& source = model_.source();
+    Job job;
+    job.version = model_.version();
+    job.serial = ++serial_;
+    job.source.categories = source.categories;
+    job.source.disabled = source.disabled;
+    job.source.banks = source.banks;
+    if (allFigures_) {
+        for (const auto& [name, bytes] : source.figures)
+            job.figures.emplace(name, bytes);
+        job.allFigures = true;
+        allFigures_ = false;
+    } else {
+        for (const std::string& name : changes.figures) {
+            const auto it = source.figures.find(name);
+            job.figures.emplace(name, it == source.figures.end()
+                                          ? std::nullopt
+                                          : std::optional<std::string>(it->second));
+        }
+    }
+    if (!changes.everything) {
+        job.questions = changes.questions;
+        // The questions that show a changed figure are checked with it.
+        if (!changes.figures.empty()) {
+            for (const BankSource& bank : source.banks) {
+                for (const QuestionSource& q : bank.questions) {
+                    for (const std::string& name : SourceModel::figuresShownBy(q)) {
+                        if (changes.figures.count(name))
+                            job.questions.insert({bank.name, q.number});
+                    }
+                }
+            }
+        }
+    }
+    worker_->setDrawings(drawingCount_);
+    setChecking(true);
+    worker_->post(std::move(job));
+}
+
+void SourceChecker::predict(const std::string& category, const std::string& test) {
+    const DataSource& source = model_.source();
+    DataSource copy;
+    copy.categories = source.categories;
+    copy.disabled = source.disabled;
+    copy.banks = source.banks;
+    worker_->predict(model_.version(), std::move(copy), category, test, drawingCount_);
+}
+
+void SourceChecker::take(const Result& result) {
+    switch (result.kind) {
+    case Result::Kind::Idle:
+        if (result.serial == serial_ && !delay_.isActive())
+            setChecking(false);
+        return;
+    case Result::Kind::Prediction:
+        emit predicted(result.version, result.drawings.front());
+        return;
+    case Result::Kind::Questions:
+        for (const auto& [key, findings] : result.questions)
+            questions_[key] = {result.version, findings};
+        break;
+    case Result::Kind::BuildFailure:
+        buildFailure_ = result.findings.front();
+        break;
+    case Result::Kind::Whole:
+        fullVersion_ = result.version;
+        full_ = result.findings;
+        drawingSummaries_ = result.drawings;
+        for (auto it = questions_.begin(); it != questions_.end();) {
+            if (it->second.first <= fullVersion_)
+                it = questions_.erase(it);
+            else
+                ++it;
+        }
+        if (buildFailure_ && buildFailure_->version <= fullVersion_)
+            buildFailure_.reset();
+        break;
+    }
+    merge();
+}
+
+void SourceChecker::merge() {
+    merged_.clear();
+    if (buildFailure_)
+        merged_.push_back(*buildFailure_);
+    const auto newer = [this](const FindingPlace& place) {
+        const auto it = questions_.find({place.bank, place.question});
+        return it != questions_.end() && it->second.first > fullVersion_;
+    };
+    for (const PlacedFinding& f : full_) {
+        if (f.place.kind == FindingPlace::Kind::Question && newer(f.place))
+            continue;
+        merged_.push_back(f);
+    }
+    for (const auto& [key, entry] : questions_) {
+        for (const PlacedFinding& f : entry.second) {
+            const bool known = std::any_of(merged_.begin(), merged_.end(), [&](const auto& m) {
+                return sameFinding(m.finding, f.finding);
+            });
+            if (!known)
+                merged_.push_back(f);
+        }
+    }
+
+    worst_.clear();
+    const auto mark = [this](const QuestionKey& key, Severity severity) {
+        auto [it, added] = worst_.emplace(key, severity);
+        if (!added && severity == Severity::Error)
+            it->second = Severity::Error;
+    };
+    std::map<std::string, Severity> figures;
+    for (const PlacedFinding& f : merged_) {
+        if (f.place.kind == FindingPlace::Kind::Question) {
+            mark({f.place.bank, f.place.question}, f.finding.severity);
+        } else if (f.place.kind == FindingPlace::Kind::Figure) {
+            auto [it, added] = figures.emplace(f.place.figure, f.finding.severity);
+            if (!added && f.finding.severity == Severity::Error)
+                it->second = Severity::Error;
+        }
+    }
+    if (!figures.empty()) {
+        for (const BankSource& bank : model_.source().banks) {
+            for (const QuestionSource& q : bank.questions) {
+                for (const std::string& name : SourceModel::figuresShownBy(q)) {
+                    const auto it = figures.find(name);
+                    if (it != figures.end())
+                        mark({bank.name, q.number}, it->second);
+                }
+            }
+        }
+    }
+    emit findingsChanged();
+}
+
+std::optional<Severity> SourceChecker::worstFor(const QuestionKey& key) const {
+    const auto it = worst_.find(key);
+    if (it == worst_.end())
+        return std::nullopt;
+    return it->second;
+}
+
+void SourceChecker::setChecking(bool checking) {
+    if (checking_ == checking)
+        return;
+    checking_ = checking;
+    emit checkingChanged(checking);
+}
+
+} // namespace examtrainer::bank

@@ -13,9 +13,18 @@ namespace examtrainer::bank {
 
 namespace {
 
-// The part of the source that drawing the test set reads.
-DataSource drawnPart(const DataSource& source, const std::string& category,
-                     const std::string& test) {
+DrawingSummary undrawn(const std::string& category, const std::string& test, const QString& why) {
+    DrawingSummary summary;
+    summary.category = fromAnsi(category);
+    summary.test = fromAnsi(test);
+    summary.endings[why] = 1;
+    return summary;
+}
+
+} // namespace
+
+DataSource testSetPart(const DataSource& source, const std::string& category,
+                       const std::string& test, bool withFigures) {
     DataSource part;
     part.disabled = source.disabled;
     std::set<std::string> banks;
@@ -35,27 +44,29 @@ DataSource drawnPart(const DataSource& source, const std::string& category,
         break;
     }
     for (const BankSource& bank : source.banks) {
-        if (banks.count(bank.name))
-            part.banks.push_back(bank);
+        if (banks.count(bank.name) == 0)
+            continue;
+        part.banks.push_back(bank);
+        if (!withFigures)
+            continue;
+        for (const QuestionSource& q : bank.questions) {
+            for (const std::optional<FigureList>& list : {q.figures, q.answerFigures}) {
+                for (const std::string& name : list ? list->names : std::vector<std::string>{}) {
+                    const auto it = source.figures.find(name);
+                    if (it != source.figures.end())
+                        part.figures.insert(*it);
+                }
+            }
+        }
     }
     return part;
 }
-
-DrawingSummary undrawn(const std::string& category, const std::string& test, const QString& why) {
-    DrawingSummary summary;
-    summary.category = fromAnsi(category);
-    summary.test = fromAnsi(test);
-    summary.endings[why] = 1;
-    return summary;
-}
-
-} // namespace
 
 DrawingSummary predictDrawings(const DataSource& source, const std::string& category,
                                const std::string& test, int drawings, uint64_t seed) {
     MemoryTree tree;
     try {
-        tree = MemoryTree(buildTreeFiles(drawnPart(source, category, test)));
+        tree = MemoryTree(buildTreeFiles(testSetPart(source, category, test, false)));
     } catch (const BankError& error) {
         return undrawn(category, test,
                        QStringLiteral("the source cannot be built: %1").arg(error.what()));

@@ -1,0 +1,180 @@
+#include "QuestionTableModel.h"
+
+#include "StoredText.h"
+
+#include <QApplication>
+#include <QStyle>
+
+namespace examtrainer::editor {
+
+QuestionTableModel::QuestionTableModel(bank::SourceModel& model, bank::SourceChecker& checker,
+                                       QObject* parent)
+    : QAbstractTableModel(parent), model_(model), checker_(checker) {
+    rebuild();
+    connect(&model_, &bank::SourceModel::reset, this, &QuestionTableModel::rebuild);
+    connect(&model_, &bank::SourceModel::banksChanged, this, &QuestionTableModel::rebuild);
+    connect(&model_, &bank::SourceModel::questionsChanged, this, &QuestionTableModel::rebuild);
+    connect(&model_, &bank::SourceModel::questionChanged, this, [this](int bank, int question) {
+        const int r = rowOf(bank, question);
+        if (r < 0)
+            return;
+        fill(rows_[static_cast<std::size_t>(r)], bank, question);
+        emit dataChanged(index(r, 0), index(r, ColumnCount - 1));
+    });
+    connect(&checker_, &bank::SourceChecker::findingsChanged, this,
+            &QuestionTableModel::updateFindings);
+}
+
+void QuestionTableModel::rebuild() {
+    beginResetModel();
+    rows_.clear();
+    firstRow_.clear();
+    const bank::DataSource& source = model_.source();
+    std::size_t total = 0;
+    for (const bank::BankSource& b : source.banks)
+        total += b.questions.size();
+    rows_.resize(total);
+    std::size_t r = 0;
+    for (std::size_t b = 0; b < source.banks.size(); ++b) {
+        firstRow_.push_back(static_cast<int>(r));
+        for (std::size_t q = 0; q < source.banks[b].questions.size(); ++q)
+            fill(rows_[r++], static_cast<int>(b), static_cast<int>(q));
+    }
+    endResetModel();
+}
+
+void QuestionTableModel::fill(Row& row, int bank, int question) const {
+    const bank::BankSource& b = model_.source().banks[static_cast<std::size_t>(bank)];
+    const bank::QuestionSource& q = b.questions[static_cast<std::size_t>(question)];
+    row.bank = bank;
+    row.index = question;
+    row.bankName = shownText(b.name);
+    row.number = q.number;
+    row.level = shownText(q.level.value_or(std::string()));
+    row.points = shownText(q.points.value_or(std::string()));
+    bool ok = false;
+    row.pointsValue = row.points.trimmed().toDouble(&ok);
+    if (!ok)
+        row.pointsValue = -1;
+    row.area = shownText(q.area.value_or(std::string()));
+    row.figures = static_cast<int>(bank::SourceModel::figuresShownBy(q).size());
+    const std::optional<bank::Severity> worst = checker_.worstFor({b.name, q.number});
+    row.findings = !worst ? 0 : *worst == bank::Severity::Error ? 2 : 1;
+    QString text = shownText(q.question.value_or(std::string()));
+    QString searchable = text;
+    if (q.answers) {
+        for (const std::optional<std::string>& answer : *q.answers) {
+            if (answer)
+                searchable += QLatin1Char('\n') + shownText(*answer);
+        }
+    }
+    searchable += QLatin1Char('\n') + shownText(q.comments.value_or(std::string()));
+    row.searchable = searchable.toCaseFolded();
+    row.areaFolded = row.area.toCaseFolded();
+    // The table shows one line of a question; the form shows all of it.
+    text.replace(QLatin1Char('\r'), QString());
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    row.question = text.left(300);
+}
+
+void QuestionTableModel::updateFindings() {
+    int first = -1;
+    int last = -1;
+    const bank::DataSource& source = model_.source();
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+        Row& row = rows_[r];
+        if (static_cast<std::size_t>(row.bank) >= source.banks.size())
+            continue;
+        const std::optional<bank::Severity> worst =
+            checker_.worstFor({source.banks[static_cast<std::size_t>(row.bank)].name, row.number});
+        const int findings = !worst ? 0 : *worst == bank::Severity::Error ? 2 : 1;
+        if (findings == row.findings)
+            continue;
+        row.findings = findings;
+        if (first < 0)
+            first = static_cast<int>(r);
+        last = static_cast<int>(r);
+    }
+    if (first >= 0)
+        emit dataChanged(index(first, FindingsColumn), index(last, FindingsColumn));
+}
+
+int QuestionTableModel::rowOf(int bank, int question) const {
+    if (bank < 0 || bank >= static_cast<int>(firstRow_.size()))
+        return -1;
+    const int r = firstRow_[static_cast<std::size_t>(bank)] + question;
+    if (question < 0 || r >= static_cast<int>(rows_.size()) ||
+        rows_[static_cast<std::size_t>(r)].bank != bank)
+        return -1;
+    return r;
+}
+
+int QuestionTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int QuestionTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant QuestionTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= static_cast<int>(rows_.size()))
+        return {};
+    const Row& r = rows_[static_cast<std::size_t>(index.row())];
+    if (role == Qt::DisplayRole) {
+        switch (index.column()) {
+        case BankColumn:
+            return r.bankName;
+        case NumberColumn:
+            return int(r.number);
+        case LevelColumn:
+            return r.level;
+        case PointsColumn:
+            return r.points;
+        case AreaColumn:
+            return r.area;
+        case FiguresColumn:
+            return r.figures == 0 ? QVariant() : QVariant(r.figures);
+        case QuestionColumn:
+            return r.question;
+        default:
+            return {};
+        }
+    }
+    if (role == Qt::DecorationRole && index.column() == FindingsColumn && r.findings > 0)
+        return QApplication::style()->standardIcon(r.findings == 2 ? QStyle::SP_MessageBoxCritical
+                                                                   : QStyle::SP_MessageBoxWarning);
+    if (role == Qt::ToolTipRole && index.column() == FindingsColumn && r.findings > 0)
+        return r.findings == 2 ? tr("The checker found an error in this question")
+                               : tr("The checker has a warning about this question");
+    if (role == Qt::AccessibleTextRole && index.column() == FindingsColumn)
+        return r.findings == 2 ? tr("error") : r.findings == 1 ? tr("warning") : QString();
+    return {};
+}
+
+QVariant QuestionTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    switch (section) {
+    case BankColumn:
+        return tr("Bank");
+    case NumberColumn:
+        return tr("No.");
+    case LevelColumn:
+        return tr("Level");
+    case PointsColumn:
+        return tr("Points");
+    case AreaColumn:
+        return tr("Area");
+    case FiguresColumn:
+        return tr("Figures");
+    case FindingsColumn:
+        return tr("!");
+    case QuestionColumn:
+        return tr("Question");
+    default:
+        return {};
+    }
+}
+
+} // namespace examtrainer::editor

@@ -134,6 +134,10 @@ EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent), checker_(mode
         checkStatus_->setText(checking ? tr("Checking…") : tr("Checked"));
     });
 
+    chooseFolder_ = [this](const QString& caption, const QString& start) {
+        return QFileDialog::getExistingDirectory(this, caption, start);
+    };
+
     QSettings settings;
     restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
     restoreState(settings.value(QStringLiteral("window/state")).toByteArray());
@@ -427,9 +431,8 @@ void EditorWindow::newSource() {
 void EditorWindow::chooseAndOpen() {
     if (!maybeSave())
         return;
-    const QString folder = QFileDialog::getExistingDirectory(
-        this, tr("Open a Source Folder"),
-        model_.folder().isEmpty() ? QDir::homePath() : model_.folder());
+    const QString folder = chooseFolder_(
+        tr("Open a Source Folder"), model_.folder().isEmpty() ? QDir::homePath() : model_.folder());
     if (!folder.isEmpty())
         openFolder(folder);
 }
@@ -457,9 +460,9 @@ bool EditorWindow::save() {
 }
 
 bool EditorWindow::saveAs() {
-    const QString folder = QFileDialog::getExistingDirectory(
-        this, tr("Save the Source into a Folder"),
-        model_.folder().isEmpty() ? QDir::homePath() : model_.folder());
+    const QString folder =
+        chooseFolder_(tr("Save the Source into a Folder"),
+                      model_.folder().isEmpty() ? QDir::homePath() : model_.folder());
     return !folder.isEmpty() && saveTo(folder);
 }
 
@@ -629,9 +632,9 @@ bool EditorWindow::exportBank(const bank::ExportRequest& given) {
 }
 
 void EditorWindow::chooseBuild() {
-    const QString folder = QFileDialog::getExistingDirectory(
-        this, tr("Build the Data Tree into a Folder"),
-        lastBuildFolder_.isEmpty() ? QDir::homePath() : lastBuildFolder_);
+    const QString folder =
+        chooseFolder_(tr("Build the Data Tree into a Folder"),
+                      lastBuildFolder_.isEmpty() ? QDir::homePath() : lastBuildFolder_);
     if (!folder.isEmpty())
         buildTreeInto(folder);
 }

@@ -57,6 +57,11 @@ public:
     // current one; false when there is no bank.
     bool newQuestion();
 
+    // How the window asks for a folder (to open, save into or build into): the desktop's folder
+    // dialog, unless something else is to answer, as in a test.
+    using FolderChooser = std::function<QString(const QString& caption, const QString& start)>;
+    void setFolderChooser(FolderChooser chooser) { chooseFolder_ = std::move(chooser); }
+
     // The report of the last import, export or build, while it is open.
     ReportDialog* lastReport() const { return lastReport_; }
     // The last problem told in a message.
@@ -115,6 +120,7 @@ private:
     // The question shown, by its name, kept across changes that renumber the list's rows.
     std::optional<bank::QuestionKey> shownKey_;
     QString lastBuildFolder_;
+    FolderChooser chooseFolder_;
 
     QAction* newAction_ = nullptr;
     QAction* openAction_ = nullptr;

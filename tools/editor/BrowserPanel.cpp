@@ -93,13 +93,13 @@ BrowserPanel::BrowserPanel(bank::SourceModel& model, bank::SourceChecker& checke
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     QHeaderView* header = table_->horizontalHeader();
     header->setStretchLastSection(true);
-    header->resizeSection(QuestionTableModel::BankColumn, 90);
-    header->resizeSection(QuestionTableModel::NumberColumn, 48);
-    header->resizeSection(QuestionTableModel::LevelColumn, 64);
-    header->resizeSection(QuestionTableModel::PointsColumn, 48);
-    header->resizeSection(QuestionTableModel::AreaColumn, 130);
-    header->resizeSection(QuestionTableModel::FiguresColumn, 52);
-    header->resizeSection(QuestionTableModel::FindingsColumn, 28);
+    header->resizeSection(QuestionTableModel::FindingsColumn, 26);
+    header->resizeSection(QuestionTableModel::BankColumn, 80);
+    header->resizeSection(QuestionTableModel::NumberColumn, 44);
+    header->resizeSection(QuestionTableModel::LevelColumn, 60);
+    header->resizeSection(QuestionTableModel::PointsColumn, 46);
+    header->resizeSection(QuestionTableModel::QuestionColumn, 280);
+    header->resizeSection(QuestionTableModel::AreaColumn, 140);
     count_ = new QLabel(this);
     count_->setObjectName(QStringLiteral("questionCount"));
 

@@ -26,6 +26,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
 #include <QSplitter>
@@ -73,8 +74,9 @@ EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent), checker_(mode
     questionPage->setObjectName(QStringLiteral("questionPage"));
     questionPage->addWidget(formScroll);
     questionPage->addWidget(preview_);
-    questionPage->setStretchFactor(0, 2);
-    questionPage->setStretchFactor(1, 3);
+    questionPage->setStretchFactor(0, 1);
+    questionPage->setStretchFactor(1, 1);
+    form_->setMinimumWidth(460);
 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("mainTabs"));
@@ -90,6 +92,8 @@ EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent), checker_(mode
     findingsDock->setObjectName(QStringLiteral("findingsDock"));
     findingsDock->setWidget(findings_);
     addDockWidget(Qt::BottomDockWidgetArea, findingsDock);
+    resizeDocks({browserDock}, {400}, Qt::Horizontal);
+    resizeDocks({findingsDock}, {170}, Qt::Vertical);
 
     checkStatus_ = new QLabel(this);
     checkStatus_->setObjectName(QStringLiteral("checkStatus"));
@@ -142,8 +146,10 @@ EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent), checker_(mode
     restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
     restoreState(settings.value(QStringLiteral("window/state")).toByteArray());
     lastBuildFolder_ = settings.value(QStringLiteral("lastBuildFolder")).toString();
-    if (!settings.contains(QStringLiteral("window/geometry")))
-        resize(1500, 950);
+    if (!settings.contains(QStringLiteral("window/geometry"))) {
+        const QRect screen = this->screen()->availableGeometry();
+        resize(std::min(1600, screen.width() * 9 / 10), std::min(1000, screen.height() * 9 / 10));
+    }
     model_.newSource();
     refillRecent();
     updateTitle();

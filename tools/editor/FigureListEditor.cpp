@@ -9,7 +9,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
-#include <QPushButton>
+#include <QApplication>
+#include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace examtrainer::editor {
@@ -53,24 +55,36 @@ FigureListEditor::FigureListEditor(const QString& objectName, const QString& tit
     list_->setAcceptDrops(false);
     list_->viewport()->setAcceptDrops(false);
     caption->setBuddy(list_);
-    layout->addWidget(list_);
+    list_->setMinimumHeight(90);
 
-    auto* buttons = new QHBoxLayout;
-    const auto button = [&](const char* name, const QString& text, const QString& tip) {
-        auto* b = new QPushButton(text, this);
+    auto* row = new QHBoxLayout;
+    row->addWidget(list_, 1);
+    auto* buttons = new QVBoxLayout;
+    const auto button = [&](const char* name, const char* icon, QStyle::StandardPixmap fallback,
+                            const QString& text, const QString& tip) {
+        auto* b = new QToolButton(this);
         b->setObjectName(objectName + QLatin1String(name));
+        b->setIcon(QIcon::fromTheme(QString::fromLatin1(icon),
+                                    QApplication::style()->standardIcon(fallback)));
+        b->setText(text);
         b->setToolTip(tip);
+        b->setAutoRaise(true);
         buttons->addWidget(b);
         return b;
     };
-    add_ = button("Add", tr("Add…"), tr("Make picture files figures of this list"));
-    remove_ = button("Remove", tr("Remove"), tr("Take the figure out of this list"));
-    up_ = button("Up", tr("Up"), tr("Show the figure earlier in the list"));
-    down_ = button("Down", tr("Down"), tr("Show the figure later in the list"));
+    add_ = button("Add", "list-add", QStyle::SP_FileDialogNewFolder, tr("Add…"),
+                  tr("Make picture files figures of this list (or drop them on it)"));
+    remove_ = button("Remove", "list-remove", QStyle::SP_DialogDiscardButton, tr("Remove"),
+                     tr("Take the figure out of this list; the store keeps it"));
+    up_ = button("Up", "go-up", QStyle::SP_ArrowUp, tr("Up"),
+                 tr("Show the figure earlier in the list"));
+    down_ = button("Down", "go-down", QStyle::SP_ArrowDown, tr("Down"),
+                   tr("Show the figure later in the list"));
     buttons->addStretch();
-    layout->addLayout(buttons);
+    row->addLayout(buttons);
+    layout->addLayout(row);
 
-    connect(add_, &QPushButton::clicked, this, [this] {
+    connect(add_, &QToolButton::clicked, this, [this] {
         const QStringList files =
             QFileDialog::getOpenFileNames(this, tr("Add figures"), QString(), pictureFilter());
         QList<QUrl> urls;
@@ -79,7 +93,7 @@ FigureListEditor::FigureListEditor(const QString& objectName, const QString& tit
         if (!urls.isEmpty())
             emit picturesGiven(urls);
     });
-    connect(remove_, &QPushButton::clicked, this, [this] {
+    connect(remove_, &QToolButton::clicked, this, [this] {
         const int row = list_->currentRow();
         if (row < 0 || row >= static_cast<int>(names_.size()))
             return;
@@ -87,8 +101,8 @@ FigureListEditor::FigureListEditor(const QString& objectName, const QString& tit
         names.erase(names.begin() + row);
         emit namesEdited(names);
     });
-    connect(up_, &QPushButton::clicked, this, [this] { move(-1); });
-    connect(down_, &QPushButton::clicked, this, [this] { move(1); });
+    connect(up_, &QToolButton::clicked, this, [this] { move(-1); });
+    connect(down_, &QToolButton::clicked, this, [this] { move(1); });
     connect(list_, &QListWidget::currentRowChanged, this, [this] { updateButtons(); });
     connect(list_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         const int row = list_->row(item);

@@ -6,7 +6,7 @@
 #include <vector>
 
 class QListWidget;
-class QPushButton;
+class QToolButton;
 
 namespace examtrainer::editor {
 
@@ -40,10 +40,10 @@ private:
     void updateButtons();
 
     QListWidget* list_ = nullptr;
-    QPushButton* add_ = nullptr;
-    QPushButton* remove_ = nullptr;
-    QPushButton* up_ = nullptr;
-    QPushButton* down_ = nullptr;
+    QToolButton* add_ = nullptr;
+    QToolButton* remove_ = nullptr;
+    QToolButton* up_ = nullptr;
+    QToolButton* down_ = nullptr;
     std::vector<std::string> names_;
 };
 

@@ -57,6 +57,7 @@ QuestionForm::QuestionForm(bank::SourceModel& model, QWidget* parent)
     QFont bold = title_->font();
     bold.setBold(true);
     title_->setFont(bold);
+    title_->setWordWrap(true);
 
     level_ = new QComboBox(this);
     level_->setObjectName(QStringLiteral("levelBox"));
@@ -65,7 +66,8 @@ QuestionForm::QuestionForm(bank::SourceModel& model, QWidget* parent)
     points_->setDataField(true);
     points_->setToolTip(tr("The points of the question: a whole number from 1"));
     question_ = new TextField(QStringLiteral("questionField"), this);
-    question_->setMinimumHeight(70);
+    question_->setMinimumHeight(question_->fontMetrics().lineSpacing() * 3 + 14);
+    question_->setMaximumHeight(question_->fontMetrics().lineSpacing() * 6 + 14);
     area_ = new TextField(QStringLiteral("areaField"), this);
     area_->setSingleLine(true);
     area_->setDataField(true);
@@ -75,15 +77,15 @@ QuestionForm::QuestionForm(bank::SourceModel& model, QWidget* parent)
     comments_->setTypographicQuotes(true);
     comments_->setMinimumHeight(70);
 
-    auto* answersBox = new QGroupBox(tr("Answers (the marked one is correct; leave d) empty "
-                                        "for three answers)"),
-                                     this);
+    auto* answersBox = new QGroupBox(tr("Answers (mark the correct one)"), this);
+    answersBox->setToolTip(tr("Leave answer d) empty for a question of three answers"));
     auto* answersLayout = new QFormLayout(answersBox);
     keyGroup_ = new QButtonGroup(this);
     for (int i = 0; i < 4; ++i) {
         const QChar letter('A' + i);
         answers_[i] = new TextField(QStringLiteral("answer%1").arg(letter), answersBox);
-        answers_[i]->setMinimumHeight(40);
+        // Two lines show: answers are short, and the form keeps room for the rest.
+        answers_[i]->setFixedHeight(answers_[i]->fontMetrics().lineSpacing() * 2 + 14);
         keys_[i] = new QRadioButton(QStringLiteral("%1)").arg(QChar('a' + i)), answersBox);
         keys_[i]->setObjectName(QStringLiteral("key%1").arg(letter));
         keys_[i]->setToolTip(tr("The correct answer"));
@@ -97,11 +99,15 @@ QuestionForm::QuestionForm(bank::SourceModel& model, QWidget* parent)
         new FigureListEditor(QStringLiteral("figureList"), tr("Figures of the question"), this);
     answerFigures_ = new FigureListEditor(QStringLiteral("answerFigureList"),
                                           tr("Figures of the answers (shown in the review)"), this);
-    disabled_ = new QCheckBox(tr("Never drawn (on the disabled list)"), this);
+    disabled_ = new QCheckBox(tr("Never drawn"), this);
+    disabled_->setToolTip(tr("Put the question on the disabled list: no test draws it"));
     disabled_->setObjectName(QStringLiteral("disabledBox"));
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(title_);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->addWidget(title_, 1);
+    titleRow->addWidget(disabled_);
+    layout->addLayout(titleRow);
     auto* head = new QFormLayout;
     auto* levelAndPoints = new QHBoxLayout;
     levelAndPoints->addWidget(level_);
@@ -109,7 +115,6 @@ QuestionForm::QuestionForm(bank::SourceModel& model, QWidget* parent)
     pointsLabel->setBuddy(points_);
     levelAndPoints->addWidget(pointsLabel);
     levelAndPoints->addWidget(points_);
-    levelAndPoints->addWidget(disabled_);
     auto* levelLabel = new QLabel(tr("&Level:"), this);
     levelLabel->setBuddy(level_);
     head->addRow(levelLabel, levelAndPoints);

@@ -15,14 +15,14 @@ class QuestionTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column {
+        FindingsColumn,
         BankColumn,
         NumberColumn,
         LevelColumn,
         PointsColumn,
+        QuestionColumn,
         AreaColumn,
         FiguresColumn,
-        FindingsColumn,
-        QuestionColumn,
         ColumnCount
     };
 

@@ -121,6 +121,9 @@ TestSetPanel::TestSetPanel(bank::SourceModel& model, bank::SourceChecker& checke
     links_->verticalHeader()->hide();
     links_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     links_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    links_->setWordWrap(false);
+    links_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    links_->verticalHeader()->setDefaultSectionSize(links_->fontMetrics().height() + 6);
     link_ = button("linkSelected", tr("Link the questions selected in the list"),
                    tr("Add a link to this test for each question selected in the question list"));
     unlink_ = button("unlinkSelected", tr("Unlink"), tr("Take the selected links out"));

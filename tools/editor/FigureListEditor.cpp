@@ -2,6 +2,7 @@
 
 #include "StoredText.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -9,7 +10,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
-#include <QApplication>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>

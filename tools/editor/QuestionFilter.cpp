@@ -15,10 +15,10 @@ void QuestionFilter::setSourceModel(QAbstractItemModel* model) {
 
 void QuestionFilter::setCriteria(const Criteria& criteria) {
     criteria_ = criteria;
-    words_ = criteria.text.toCaseFolded().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    area_ = criteria.area.trimmed().toCaseFolded();
+    words_ = QuestionTableModel::folded(criteria.text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    area_ = QuestionTableModel::folded(criteria.area.trimmed());
     pointsValue_ = criteria.points.trimmed().toDouble(&pointsNumber_);
-    invalidateFilter();
+    invalidate();
 }
 
 bool QuestionFilter::filterAcceptsRow(int row, const QModelIndex&) const {

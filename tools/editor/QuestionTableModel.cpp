@@ -4,8 +4,35 @@
 
 #include <QApplication>
 #include <QStyle>
+#include <thread>
 
 namespace examtrainer::editor {
+
+namespace {
+
+// Appends text folded to one letter case. Fifteen thousand questions are folded whenever a
+// source is opened: letters of ASCII are lowered in place, and only the others go through the
+// Unicode tables.
+void appendFolded(QString& out, const QString& text) {
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    QChar* to = out.data() + start;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80)
+            *to++ = QChar(u >= 'A' && u <= 'Z' ? char16_t(u + 32) : u);
+        else
+            *to++ = c.toCaseFolded();
+    }
+}
+
+} // namespace
+
+QString QuestionTableModel::folded(const QString& text) {
+    QString out;
+    appendFolded(out, text);
+    return out;
+}
 
 QuestionTableModel::QuestionTableModel(bank::SourceModel& model, bank::SourceChecker& checker,
                                        QObject* parent)
@@ -30,15 +57,26 @@ void QuestionTableModel::rebuild() {
     rows_.clear();
     firstRow_.clear();
     const bank::DataSource& source = model_.source();
-    std::size_t total = 0;
-    for (const bank::BankSource& b : source.banks)
-        total += b.questions.size();
-    rows_.resize(total);
-    std::size_t r = 0;
+    std::vector<std::pair<int, int>> places;
     for (std::size_t b = 0; b < source.banks.size(); ++b) {
-        firstRow_.push_back(static_cast<int>(r));
+        firstRow_.push_back(static_cast<int>(places.size()));
         for (std::size_t q = 0; q < source.banks[b].questions.size(); ++q)
-            fill(rows_[r++], static_cast<int>(b), static_cast<int>(q));
+            places.emplace_back(static_cast<int>(b), static_cast<int>(q));
+    }
+    rows_.resize(places.size());
+    // A school's whole bank is fifteen thousand rows to fill when it is opened; they are filled
+    // on two threads, each reading the source and writing rows of its own.
+    const auto fillRows = [&](std::size_t from, std::size_t to) {
+        for (std::size_t r = from; r < to; ++r)
+            fill(rows_[r], places[r].first, places[r].second);
+    };
+    if (places.size() < 2000) {
+        fillRows(0, places.size());
+    } else {
+        const std::size_t half = places.size() / 2;
+        std::thread other(fillRows, half, places.size());
+        fillRows(0, half);
+        other.join();
     }
     endResetModel();
 }
@@ -61,16 +99,25 @@ void QuestionTableModel::fill(Row& row, int bank, int question) const {
     const std::optional<bank::Severity> worst = checker_.worstFor({b.name, q.number});
     row.findings = !worst ? 0 : *worst == bank::Severity::Error ? 2 : 1;
     QString text = shownText(q.question.value_or(std::string()));
-    QString searchable = text;
+    std::size_t length = text.size() + q.comments.value_or(std::string()).size() + 8;
+    if (q.answers) {
+        for (const std::optional<std::string>& answer : *q.answers)
+            length += answer ? answer->size() + 1 : 0;
+    }
+    row.searchable.clear();
+    row.searchable.reserve(static_cast<qsizetype>(length));
+    appendFolded(row.searchable, text);
     if (q.answers) {
         for (const std::optional<std::string>& answer : *q.answers) {
-            if (answer)
-                searchable += QLatin1Char('\n') + shownText(*answer);
+            if (answer) {
+                row.searchable += QLatin1Char('\n');
+                appendFolded(row.searchable, shownText(*answer));
+            }
         }
     }
-    searchable += QLatin1Char('\n') + shownText(q.comments.value_or(std::string()));
-    row.searchable = searchable.toCaseFolded();
-    row.areaFolded = row.area.toCaseFolded();
+    row.searchable += QLatin1Char('\n');
+    appendFolded(row.searchable, shownText(q.comments.value_or(std::string())));
+    row.areaFolded = folded(row.area);
     // The table shows one line of a question; the form shows all of it.
     text.replace(QLatin1Char('\r'), QString());
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));

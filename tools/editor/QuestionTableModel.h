@@ -54,6 +54,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     const Row& row(int row) const { return rows_[static_cast<std::size_t>(row)]; }
+    // A text folded to one letter case, as the filter compares texts: what the author types is
+    // folded the same way as the questions.
+    static QString folded(const QString& text);
     // The row of a question; -1 when there is none.
     int rowOf(int bank, int question) const;
 

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -298,7 +299,23 @@ private:
         result.version = job.version;
         try {
             const CheckReport report = checkTree(root_, options);
-            for (const Finding& finding : report.findings())
+            std::vector<Finding> findings = report.findings();
+            // A question no test links yet is checked too, as though one did: an author writing
+            // a new bank sees its faults before the bank is linked.
+            for (const BankSource& bank : job.source.banks) {
+                std::vector<int16_t> numbers;
+                for (const QuestionSource& q : bank.questions)
+                    numbers.push_back(q.number);
+                if (overtaken_)
+                    throw Overtaken();
+                for (const Finding& finding :
+                     checkQuestions(root_, bank.name, numbers).findings()) {
+                    if (std::none_of(findings.begin(), findings.end(),
+                                     [&](const Finding& f) { return sameFinding(f, finding); }))
+                        findings.push_back(finding);
+                }
+            }
+            for (const Finding& finding : findings)
                 result.findings.push_back(
                     {finding, placeOfFinding(finding.file, job.source), job.version});
             result.drawings = report.drawings;

@@ -105,9 +105,15 @@ ImportDialog::ImportDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(note);
     layout->addWidget(okCancel(this, tr("Import")));
     connect(file_, &QLineEdit::textChanged, this, [this](const QString& file) {
-        // The bank is named after its file until the author names it.
+        // The bank is named after its file until the author names it, and the format told by
+        // the file's ending where it tells one.
         if (!bank_->isModified())
             bank_->setText(QFileInfo(file).completeBaseName());
+        const QString ending = QFileInfo(file).suffix().toLower();
+        if (ending == QLatin1String("xml"))
+            format_->setCurrentIndex(format_->findData(int(bank::InterchangeFormat::Moodle)));
+        else if (ending == QLatin1String("gift"))
+            format_->setCurrentIndex(format_->findData(int(bank::InterchangeFormat::Gift)));
     });
 }
 

@@ -427,8 +427,13 @@ private slots:
             was + QStringLiteral(" Quickly!"));
         QTRY_VERIFY(window.preview()->examImage() != before);
 
-        trigger(window, "actionUndo");
+        // Ctrl+Z in the field is the window's Undo: the whole typing is one step of the source.
+        QApplication::setActiveWindow(&window);
+        QTest::keyClick(question, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(question->text(), was);
+        QCOMPARE(fromAnsi(*window.model().question(withFigure->first, withFigure->second).question),
+                 was);
+        QVERIFY(!window.model().isModified());
         QTRY_COMPARE(
             child<QTextEdit>(window.preview()->examWindow(), "RichTextBox1")->toPlainText(), was);
         trigger(window, "actionRedo");

@@ -3,6 +3,7 @@
 #include "SourceChecker.h"
 #include "SourceModel.h"
 #include "StoredText.h"
+#include "WindowUndo.h"
 #include "catalogue/LevelTable.h"
 
 #include <QComboBox>
@@ -135,6 +136,9 @@ TestSetPanel::TestSetPanel(bank::SourceModel& model, bank::SourceChecker& checke
     linkButtons->addStretch();
     linksLayout->addLayout(linkButtons);
 
+    leaveUndoToTheWindow(name_);
+    for (QWidget* field : settings_)
+        leaveUndoToTheWindow(field == levelCode_ ? levelCode_->lineEdit() : field);
     prediction_ = new QTextBrowser(this);
     prediction_->setObjectName(QStringLiteral("predictionView"));
 

@@ -1,6 +1,7 @@
 #include "TextField.h"
 
 #include "StoredText.h"
+#include "WindowUndo.h"
 
 #include <QKeyEvent>
 #include <QMimeData>
@@ -11,6 +12,7 @@ namespace examtrainer::editor {
 TextField::TextField(const QString& objectName, QWidget* parent) : QPlainTextEdit(parent) {
     setObjectName(objectName);
     setTabChangesFocus(true);
+    leaveUndoToTheWindow(this);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         mark();
         if (!settingText_)

@@ -247,7 +247,9 @@ private:
                 }
             }
         }
-        for (const auto& [bank, numbers] : byBank) {
+        for (const auto& entry : byBank) {
+            const std::string& bank = entry.first;
+            const std::vector<int16_t>& numbers = entry.second;
             const CheckReport report = checkQuestions(root_, bank, numbers);
             for (const Finding& finding : report.findings()) {
                 PlacedFinding placed{finding, placeOfFinding(finding.file, job.source),

@@ -39,7 +39,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${EXAMTRAINER_HOMEPAGE}")
 # The Qt libraries come from the programs' own links. The plugins Qt loads at run time, the X11
 # platform plugin and the JPEG image plugin, ship in libqt6gui6 on Debian, which those links
 # already name. What does not show there is the fonts the windows are laid out in (Arial
-# through the metric-compatible Liberation fonts, Garamond through EB Garamond).
+# through the metric-compatible Liberation fonts, Garamond through EB Garamond). Liberation Sans
+# holds every letter of the six code pages a tree may be in, for the windows and the printed
+# report alike; Garamond only ever shows the exam window's own English tutorial.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-ebgaramond")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")

@@ -5,6 +5,7 @@
 #include "LevelTable.h"
 #include "TitlePicture.h"
 #include "platform/AnsiText.h"
+#include "platform/CodePage.h"
 #include "platform/DataRoot.h"
 #include "platform/Errors.h"
 #include "platform/Twips.h"
@@ -98,16 +99,26 @@ void TestSelectionDialog::buildControls() {
 
 bool TestSelectionDialog::load() {
     backdrop_.coverScreen();
+    const auto cannotStart = [this](const QString& what, const DataError& error) {
+        services_.messages->showMessage(
+            QStringLiteral("%1 could not be read, so the trainer cannot start.\n\n%2\n\n"
+                           "C:\\Com\\ stands for the folder %3 (set EXAMTRAINER_DATA_ROOT to "
+                           "use another).")
+                .arg(what, fromAnsi(error.what()), dataRootFolder()));
+        services_.messages->endProgram();
+        return false;
+    };
+    // Every text of the tree is shown in its code page: a tree that names one we cannot read
+    // would show every name and question wrong.
+    try {
+        readTreeCodePage();
+    } catch (const DataError& error) {
+        return cannotStart(QStringLiteral("The code page of the texts"), error);
+    }
     try {
         readCategoryList(state_);
     } catch (const DataError& error) {
-        services_.messages->showMessage(
-            QStringLiteral("The list of test categories could not be read, so the trainer "
-                           "cannot start.\n\n%1\n\nC:\\Com\\ stands for the folder %2 (set "
-                           "EXAMTRAINER_DATA_ROOT to use another).")
-                .arg(fromAnsi(error.what()), dataRootFolder()));
-        services_.messages->endProgram();
-        return false;
+        return cannotStart(QStringLiteral("The list of test categories"), error);
     }
     listedCategories_.clear();
     categoryCombo_->clear();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CodePage.h"
+
 #include <QString>
 #include <cstddef>
 #include <optional>
@@ -8,9 +10,12 @@
 
 namespace examtrainer {
 
-// Stored texts are bytes, one character per byte, in the Windows-1252 code page the trees are
-// written in. The five bytes that code page leaves undefined map to the control characters of
-// the same value, so every byte has exactly one character and back.
+// Stored texts are bytes, one character per byte, in the single-byte code page the tree is
+// written in. The bytes a code page leaves undefined stand for the character of the same number
+// (the control characters from 0x80 to 0x9F), so every byte has exactly one character and back.
+QString fromAnsi(std::string_view bytes, CodePage page);
+
+// fromAnsi in the code page of the tree under the data root: how the windows show its texts.
 QString fromAnsi(const std::string& bytes);
 
 // The most characters of one stored text that a window puts on screen. Laying out a text costs
@@ -23,10 +28,20 @@ inline constexpr std::size_t kDisplayedTextLimit = 1000;
 QString displayedText(const std::string& bytes, std::size_t limit = kDisplayedTextLimit);
 
 // The inverse of fromAnsi; nothing when a character has no byte in the code page.
+std::optional<std::string> toAnsi(const QString& text, CodePage page);
+// toAnsi in the code page of the tree under the data root.
 std::optional<std::string> toAnsi(const QString& text);
+// The first character of text that the code page has no byte for; nothing when it has them all.
+std::optional<char32_t> firstUnstorable(const QString& text, CodePage page);
 
-// Appends the UTF-8 form of fromAnsi(bytes) to out, without going through QString: host file
-// names are UTF-8.
-void appendAnsiAsUtf8(std::string& out, std::string_view bytes);
+// A character as a message names it: "ő" (U+0151), or U+0085 alone for one that shows nothing.
+QString characterName(char32_t c);
+
+// Appends the UTF-8 form of fromAnsi(bytes, page) to out, without going through QString: host
+// file names are UTF-8.
+void appendAnsiAsUtf8(std::string& out, std::string_view bytes, CodePage page);
+
+// True when every byte is ASCII, which reads the same in every code page.
+bool isAscii(std::string_view bytes);
 
 } // namespace examtrainer

@@ -51,11 +51,29 @@ struct FolderListing {
     std::unordered_map<std::u32string, std::string> byFoldedName;
 };
 
-// What mapping paths needs from the host: the data root, and the listings read so far.
+// What mapping paths needs from the host: the data root, the code page of its names once a name
+// needs it, and the listings read so far.
 struct MappingContext {
     std::string root;
     std::unordered_map<std::string, FolderListing> listings;
+    std::optional<CodePage> codePage;
 };
+
+// Appends the host form of one name of a data path. Names are nearly always ASCII, the same in
+// every code page, and only a name beyond it asks the tree which code page it is in.
+void appendName(std::string& out, std::string_view name, MappingContext* context) {
+    if (isAscii(name)) {
+        out.append(name);
+        return;
+    }
+    if (!context) {
+        appendAnsiAsUtf8(out, name, treeCodePage());
+        return;
+    }
+    if (!context->codePage)
+        context->codePage = treeCodePage();
+    appendAnsiAsUtf8(out, name, *context->codePage);
+}
 
 thread_local MappingContext* scopedContext = nullptr;
 thread_local int scopeDepth = 0;
@@ -137,7 +155,7 @@ template <typename OnName> bool forEachName(const std::string& dataPath, OnName 
 
 DataRootScope::DataRootScope() {
     if (scopeDepth++ == 0)
-        scopedContext = new MappingContext{readDataRoot(), {}};
+        scopedContext = new MappingContext{readDataRoot(), {}, {}};
 }
 
 DataRootScope::~DataRootScope() {
@@ -158,7 +176,7 @@ std::optional<std::string> exactHostPath(const std::string& dataPath) {
     }
     const bool accepted = forEachName(dataPath, [&](std::string_view name) {
         host.push_back('/');
-        appendAnsiAsUtf8(host, name);
+        appendName(host, name, scopedContext);
     });
     if (!accepted)
         return std::nullopt;
@@ -173,14 +191,14 @@ std::optional<std::string> caseMatchedHostPath(const std::string& dataPath) {
     std::unique_ptr<MappingContext> unscoped;
     MappingContext* context = scopedContext;
     if (!context) {
-        unscoped = std::make_unique<MappingContext>(MappingContext{readDataRoot(), {}});
+        unscoped = std::make_unique<MappingContext>(MappingContext{readDataRoot(), {}, {}});
         context = unscoped.get();
     }
     std::string host = context->root;
     std::string name;
     for (const std::string_view ansi : names) {
         name.clear();
-        appendAnsiAsUtf8(name, ansi);
+        appendName(name, ansi, context);
         const FolderListing& listing = listingOf(*context, host);
         host.push_back('/');
         if (listing.names.count(name) != 0) {

@@ -76,7 +76,7 @@ struct Source {
 
 QString buildFailure(const QString& sourceFolder, const QString& target) {
     try {
-        writeTreeFiles(buildTreeFiles(readSource(sourceFolder)), target);
+        writeTree(readSource(sourceFolder), target);
     } catch (const BankError& error) {
         return QString::fromLatin1(error.what());
     }
@@ -91,12 +91,11 @@ private slots:
     void theSampleTreeRoundTripsByteForByte() {
         QTemporaryDir work;
         const QString first = work.path() + "/first";
-        writeTreeFiles(buildTreeFiles(readSource(EXAMTRAINER_SAMPLE_SOURCE)), first);
+        writeTree(readSource(EXAMTRAINER_SAMPLE_SOURCE), first);
         QCOMPARE(folderContents(first), folderContents(EXAMTRAINER_SAMPLE_TREE));
 
-        writeFolder(sourceFiles(readTree(first)), work.path() + "/source", {"catalogue.json"});
-        writeTreeFiles(buildTreeFiles(readSource(work.path() + "/source")),
-                       work.path() + "/second");
+        writeSource(readTree(first), work.path() + "/source");
+        writeTree(readSource(work.path() + "/source"), work.path() + "/second");
         const auto a = folderContents(first);
         const auto b = folderContents(work.path() + "/second");
         QCOMPARE(a.size(), b.size());
@@ -107,9 +106,9 @@ private slots:
     void exportOnlyReadsTheTreeAndUnmasksTheCopy() {
         QTemporaryDir work;
         const QString tree = work.path() + "/tree";
-        writeTreeFiles(buildTreeFiles(readSource(EXAMTRAINER_SAMPLE_SOURCE)), tree);
+        writeTree(readSource(EXAMTRAINER_SAMPLE_SOURCE), tree);
         const auto before = folderContents(tree);
-        writeFolder(sourceFiles(readTree(tree)), work.path() + "/source", {"catalogue.json"});
+        writeSource(readTree(tree), work.path() + "/source");
         QVERIFY(folderContents(tree) == before);
         QVERIFY(before.at("FigFiles/vor.jpg").startsWith("aaaa"));
         QFile copy(work.path() + "/source/figures/vor.jpg");
@@ -202,6 +201,12 @@ private slots:
         QTest::newRow("outside the code page")
             << "catalogue" << j("{'categories': [{'name': '中', 'tests': null}]}")
             << "Windows-1252";
+        QTest::newRow("outside the code page the source names")
+            << "catalogue" << j("{'codePage': 1253, 'categories': [{'name': 'Őr', 'tests': null}]}")
+            << "which Windows-1253 cannot store";
+        QTest::newRow("a code page we do not know")
+            << "catalogue" << j("{'codePage': 1255, 'categories': []}")
+            << "codePage: must be one of 1250, 1251, 1252, 1253, 1254 or 1257";
     }
     void faultsAreRefusedAndNothingIsWritten() {
         QFETCH(QString, field);
@@ -247,8 +252,8 @@ private slots:
         const DataSource first = readTree(tree.root());
 
         QTemporaryDir work;
-        writeFolder(sourceFiles(first), work.path() + "/source", {"catalogue.json"});
-        writeTreeFiles(buildTreeFiles(readSource(work.path() + "/source")), work.path() + "/tree");
+        writeSource(first, work.path() + "/source");
+        writeTree(readSource(work.path() + "/source"), work.path() + "/tree");
         const DataSource second = readTree(work.path() + "/tree");
         QVERIFY(sourceFiles(first) == sourceFiles(second));
 
@@ -299,9 +304,10 @@ private slots:
     void aTargetReachedThroughALinkIsReplacedWhereItLies() {
         QTemporaryDir work;
         const QString real = work.path() + "/real";
-        writeFolder({{"TestSets\\old.txt", "old"}}, real, {});
+        writeFolder({{"TestSets\\old.txt", "old"}}, real, {}, CodePage::Western);
         QVERIFY(QFile::link(real, work.path() + "/link"));
-        writeFolder({{"TestSets\\new.txt", "new"}}, work.path() + "/link", {"TestSets"});
+        writeFolder({{"TestSets\\new.txt", "new"}}, work.path() + "/link", {"TestSets"},
+                    CodePage::Western);
         QVERIFY(QFileInfo(work.path() + "/link").isSymLink());
         QCOMPARE(folderContents(real),
                  (std::map<QString, QByteArray>{{"TestSets/new.txt", "new"}}));

@@ -73,7 +73,7 @@ public:
         source.banks.push_back(std::move(bank));
         source.disabled = std::vector<DisabledRecord>{{18, "B"}};
         source.figures["fig"] = jpeg().toStdString();
-        writeTreeFiles(buildTreeFiles(source), root());
+        writeTree(source, root());
     }
 
     QString root() const { return dir_.path() + "/Com"; }
@@ -179,6 +179,16 @@ private slots:
         const QString refs = "Refs/BRef/Q1/";
         const QString bank = "QuestionSet/B/";
 
+        // The code page.
+        QTest::newRow("code page we do not know")
+            << "CodePage.txt" << QByteArray("1255\r\n") << "CodePage.txt" << true
+            << "The code page \"1255\" is not one of 1250, 1251, 1252, 1253, 1254 or 1257. The "
+               "trainer cannot start";
+        QTest::newRow("code page file in other case")
+            << "codepage.txt" << QByteArray("1250\r\n") << "codepage.txt" << false
+            << "The trainer asks for \"CodePage.txt\", which matches this name only where letter "
+               "case is ignored.";
+
         // The catalogue.
         QTest::newRow("no category list")
             << primary << removed << primary << true << "The file is missing. The trainer cannot";
@@ -235,8 +245,16 @@ private slots:
             << kLinks << linksWith("19,..\\B,1,0\r\n") << kLinks << true
             << "bank \"..\\B\", whose name leads out of the data root.";
         QTest::newRow("bank in other case")
-            << kLinks << linksWith("19,b,1,0\r\n") << bank << false
-            << "The trainer asks for \"b\", which matches this name only where letter case";
+            << kLinks << linksWith("19,b,1,0\r\n") << kLinks << false
+            << "Record 19 links bank \"b\", which matches the folders QuestionSet/B/ and "
+               "Refs/BRef/ only where letter case is ignored: on a host that matches names "
+               "exactly its question is missing.";
+        QTest::newRow("bank in other case in many records")
+            << kLinks << linksWith("19,b,1,0\r\n20,b,2,0\r\n21,b,3,0\r\n22,b,4,0\r\n") << kLinks
+            << false
+            << "Records 19, 20, 21 and 1 more link bank \"b\", which matches the folders "
+               "QuestionSet/B/ and Refs/BRef/ only where letter case is ignored: on a host that "
+               "matches names exactly their questions are missing.";
 
         // The questions.
         QTest::newRow("no level file")
@@ -373,6 +391,16 @@ private slots:
         });
         QVERIFY2(found, qPrintable(describe(report)));
         QCOMPARE(report.exitStatus(), 1);
+    }
+
+    // The author with many test sets finds the record that names the bank in another letter
+    // case; the bank's folders themselves are as they should be.
+    void aBankInAnotherCaseIsReportedOnlyOnTheLinks() {
+        CleanTree tree;
+        tree.put(kLinks, linksWith("19,b,1,0\r\n"));
+        const std::vector<Finding> findings = checkTree(tree.root()).findings();
+        QCOMPARE(findings.size(), std::size_t(1));
+        QCOMPARE(findings[0].file, kLinks);
     }
 
     // A figure file the figure window refuses is reported as refused, once: the trainer never

@@ -1,3 +1,4 @@
+#include "AikenFormat.h"
 #include "BankImport.h"
 #include "GiftFormat.h"
 #include "HtmlText.h"
@@ -6,17 +7,24 @@
 #include "TreeBuilder.h"
 #include "TreeCheck.h"
 #include "TreeFiles.h"
+#include "TreeReader.h"
 #include "app/WindowRegistry.h"
 #include "catalogue/TestSelectionDialog.h"
 #include "exam/ExamWindow.h"
+#include "platform/AnsiText.h"
 #include "platform/DataFile.h"
+#include "platform/QtPrinter.h"
 #include "platform/RandomSource.h"
 #include "results/FinishConfirmDialog.h"
+#include "results/ResultsWindow.h"
 #include "review/FigureStore.h"
 #include "review/FigureWindow.h"
+#include "review/ReferenceWindow.h"
 #include "support/DataTree.h"
+#include "support/PdfTarget.h"
 #include "support/RecordingMessages.h"
 #include "support/RecordingPictures.h"
+#include "textstore/TextCipher.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -428,6 +436,79 @@ QByteArray generatedFile(const QString& format, int count) {
     return out;
 }
 
+// A bank of count one-point Low questions in a school's own language, written as its teachers'
+// platform writes it: Hungarian Moodle XML with a picture whose name is Hungarian too, or Greek
+// GIFT. Question n reads "<question> n", its right answer "<right> n", its background
+// "<background> n".
+struct NationalBank {
+    QString format;
+    CodePage codePage;
+    QString bank;
+    QString category;
+    QString test;
+    QString area;
+    QString question;
+    QString right;
+    QStringList wrong;
+    QString background;
+    QString figure;
+
+    QByteArray file(int count) const {
+        QString out;
+        if (format == "moodle") {
+            out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n<question type=\"category\">"
+                  "<category><text>$course$/top/" +
+                  area + "</text></category></question>\n";
+            const QString picture = QString::fromLatin1(pngPicture().toBase64());
+            for (int n = 1; n <= count; ++n) {
+                out += QStringLiteral(
+                           "<question type=\"multichoice\"><name><text>K%1</text></name>"
+                           "<questiontext format=\"html\"><text><![CDATA[<p>%2 %1</p><p><img "
+                           "src=\"@@PLUGINFILE@@/%3.png\"></p>]]></text><file name=\"%3.png\" "
+                           "path=\"/\" encoding=\"base64\">%4</file></questiontext>"
+                           "<generalfeedback format=\"html\"><text>%5 %1</text></generalfeedback>"
+                           "<defaultgrade>1</defaultgrade><single>true</single>"
+                           "<answer fraction=\"100\"><text>%6 %1</text></answer>")
+                           .arg(n)
+                           .arg(question, figure, picture, background, right);
+                for (const QString& w : wrong)
+                    out += "<answer fraction=\"0\"><text>" + w + "</text></answer>";
+                out += "<tags><tag><text>Low</text></tag></tags></question>\n";
+            }
+            out += "</quiz>\n";
+        } else {
+            out = "$CATEGORY: $course$/top/" + area + "/Low\n\n";
+            for (int n = 1; n <= count; ++n) {
+                out += QStringLiteral("::E%1::%2 %1 {\n=%3 %1\n").arg(n).arg(question, right);
+                for (const QString& w : wrong)
+                    out += "~" + w + "\n";
+                out += QStringLiteral("####%1 %2\n}\n\n").arg(background).arg(n);
+            }
+        }
+        return out.toUtf8();
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(NationalBank)
+
+namespace {
+
+// The source's catalogue: one category of one test that links count questions of the bank.
+void nationalCatalogue(const QString& folder, const NationalBank& bank, int count) {
+    QJsonArray links;
+    for (int n = 1; n <= count; ++n)
+        links.append(QJsonArray{n, bank.bank, n, 0});
+    const QJsonArray settings{"T", "0", "0", "100", "1", "75"};
+    const QJsonArray tests{
+        QJsonObject{{"name", bank.test}, {"settings", settings}, {"links", links}}};
+    const QJsonObject catalogue{
+        {"codePage", codePageNumber(bank.codePage)},
+        {"categories", QJsonArray{QJsonObject{{"name", bank.category}, {"tests", tests}}}}};
+    writeFile(folder + "/catalogue.json", QJsonDocument(catalogue).toJson());
+}
+
 template <typename T = QWidget> T* child(QWidget* window, const QString& name) {
     T* widget = window->findChild<T*>(name);
     if (!widget)
@@ -466,6 +547,10 @@ private slots:
             << "ab";
         QTest::newRow("a less-than that is no tag") << "3 < 5 and 2<3"
                                                     << "3 < 5 and 2<3";
+        QTest::newRow("what the page never shows")
+            << "a<span style=\"display: none;\">x<span>y</span>z</span>b<math hidden><mi>c</mi>"
+               "</math><img style=\"DISPLAY:NONE\" src=\"d.png\">e"
+            << "abe";
         QTest::newRow("list items") << "<ul><li>one</li><li>two</li></ul>"
                                     << "one\ntwo";
         QTest::newRow("quoted attribute with >") << "<img alt=\"a > b\" src=\"x.png\">c"
@@ -580,7 +665,8 @@ private slots:
                            ":37: question 9 \"Explain\": skipped: it is an essay question",
                            ":39: question 10 \"An introduction with no answers.\": skipped: it "
                            "has no answers in braces",
-                           ":41: question 11 \"Two\": skipped: 2 answers give marks",
+                           ":41: question 11 \"Two\": skipped: it lets the candidate choose more "
+                           "than one answer",
                            ":43: question 12 \"Five\": skipped: it has 5 answers",
                            "imported 4 questions",
                            "; skipped 8"};
@@ -631,6 +717,76 @@ private slots:
                      QJsonDocument(expected[i].toObject()).toJson(QJsonDocument::Compact));
     }
 
+    // Question files that other people wrote for other tools, each imported as its format's
+    // documentation reads it, and each cut short inside its last question; what each must give
+    // is written beside them in expected.json.
+    void everyRealFileImportsAsItsFormatSays_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QJsonObject>("expected");
+        const QDir folder(EXAMTRAINER_REAL_FILES);
+        const QJsonObject all =
+            QJsonDocument::fromJson(readFile(folder.filePath("expected.json"))).object();
+        for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
+            if (name != "SOURCES.md" && name != "expected.json")
+                QTest::newRow(qPrintable(name)) << name << all.value(name).toObject();
+        }
+    }
+    void everyRealFileImportsAsItsFormatSays() {
+        QFETCH(QString, name);
+        QFETCH(QJsonObject, expected);
+        QVERIFY2(!expected.isEmpty(), "expected.json says nothing of this file");
+        const QString format = expected.value("format").toString();
+        const QString file = QDir(EXAMTRAINER_REAL_FILES).filePath(name);
+        QTemporaryDir work;
+        const QString source = work.filePath("source");
+        const QStringList options{"--bank", "B", "--level", "Low"};
+        const Run run = tool(QStringList{"import", format, file, source} + options);
+        if (expected.contains("refused")) {
+            QCOMPARE(run.exitCode, 1);
+            QVERIFY2(run.err.contains(file + expected.value("refused").toString()),
+                     qPrintable(run.err));
+            QVERIFY(!QFileInfo::exists(source));
+        } else {
+            const QJsonArray questions = expected.value("questions").toArray();
+            QVERIFY2(run.exitCode == (questions.isEmpty() ? 1 : 0), qPrintable(run.out + run.err));
+            QCOMPARE(run.err, QString());
+            QStringList lines;
+            for (const QString& line : run.out.split('\n', Qt::SkipEmptyParts)) {
+                if (line.contains(": skipped: ") || line.contains(": left out: "))
+                    lines << line;
+            }
+            const QJsonArray expectedLines = expected.value("lines").toArray();
+            QCOMPARE(lines.size(), expectedLines.size());
+            for (qsizetype i = 0; i < lines.size(); ++i)
+                QVERIFY2(lines[i].startsWith(file + expectedLines[i].toString()),
+                         qPrintable(lines[i]));
+            if (questions.isEmpty()) {
+                QVERIFY(
+                    run.out.contains(file + ": no question can be imported; nothing is written"));
+                QVERIFY(!QFileInfo::exists(source));
+            } else {
+                QCOMPARE(questionsOf(source + "/banks/B.json"), questions);
+                QStringList figures;
+                for (const QJsonValue& figure : expected.value("figures").toArray())
+                    figures << figure.toString();
+                QCOMPARE(QDir(source + "/figures").entryList(QDir::Files, QDir::Name), figures);
+            }
+        }
+
+        if (!expected.contains("cutBefore"))
+            return;
+        QByteArray bytes = readFile(file);
+        bytes.truncate(bytes.lastIndexOf(expected.value("cutBefore").toString().toUtf8()));
+        const QString cut = work.filePath(name);
+        writeFile(cut, bytes);
+        const QString cutSource = work.filePath("cut");
+        const Run refused = tool(QStringList{"import", format, cut, cutSource} + options);
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.err.contains(cut + expected.value("cutRefused").toString()),
+                 qPrintable(refused.err));
+        QVERIFY(!QFileInfo::exists(cutSource));
+    }
+
     void picturesAreStoredAsTheFigureStoreNeedsThem() {
         QTemporaryDir work;
         writeFile(work.filePath("met.xml"), moodleFile());
@@ -661,7 +817,7 @@ private slots:
 
         // The built tree masks them all, and the check finds nothing wrong with the new bank.
         const QString tree = work.filePath("tree");
-        writeTreeFiles(buildTreeFiles(readSource(request.source)), tree);
+        writeTree(readSource(request.source), tree);
         QCOMPARE(readFile(tree + "/FigFiles/fog chart.jpg"), "aaaa" + chart.mid(4));
         const Run check = tool({"check", tree});
         QCOMPARE(check.out, QString());
@@ -672,7 +828,7 @@ private slots:
         const QString source = work.filePath("source");
         writeFolder(
             {{"catalogue.json", "{\"categories\": []}"}, {"figures/chart.jpg", jpegPicture(8, 8)}},
-            source, {});
+            source, {}, CodePage::Western);
         // Two questions show the same new picture, under the name an older, different
         // picture of the source has.
         QByteArray file = generatedFile("moodle", 2);
@@ -749,8 +905,12 @@ private slots:
             << QStringList{"its text shows a picture written into the text, which the tool does "
                            "not take from GIFT",
                            dial};
-        QTest::newRow("markup in a plain text is text")
-            << QByteArray("Which <img src\\=\"dial.png\">? {=a ~b ~c}\n") << QStringList{};
+        QTest::newRow("markup in a text marked plain is text")
+            << QByteArray("[plain]Which <img src\\=\"dial.png\">? {=a ~b ~c}\n") << QStringList{};
+        QTest::newRow("a text that names no format is Moodle's own, markup and all")
+            << QByteArray("Which <img src\\=\"dial.png\">? {=a ~b ~c}\n")
+            << QStringList{"its text shows the picture at \"dial.png\", which a GIFT file does "
+                           "not hold"};
     }
     void giftPicturesAreLeftOutWithALine() {
         QFETCH(QByteArray, file);
@@ -758,6 +918,159 @@ private slots:
         const ForeignBank bank = readGift(file, "pictures.gift");
         QCOMPARE(bank.questions.size(), std::size_t(1));
         QCOMPARE(bank.questions.front().leftOut, leftOut);
+    }
+
+    // A GIFT text may name its format at its start: the name is no part of the text, which is
+    // read in that format; a text that names none is in the format of its question text, and that
+    // is Moodle's own auto-format. The first row is shaped like Moodle's own test of its reader.
+    void giftTextsNameTheirFormat_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QString>("background");
+        QTest::newRow("a plain answer and an HTML background")
+            << QByteArray("::Q2:: What's between orange and green in the spectrum?\n{\n"
+                          "    =yellow # right; good!\n    ~red # [html]wrong, it's yellow\n"
+                          "    ~[plain]blue # wrong, it's yellow\n"
+                          "    ####[html]<b>Yellow</b> lies between.\n}\n")
+            << "What's between orange and green in the spectrum?"
+            << QStringList{"yellow", "red", "blue"} << "Yellow lies between.";
+        QTest::newRow("answers in the format of an HTML question")
+            << QByteArray("::T::[html]<p>Which &amp; why?</p>{\n\t~[moodle]One\\nTwo\n"
+                          "\t~<b>b</b> two\\nlines\n\t=c &lt; d\n\t####<p>x</p><p>y</p>\n}\n")
+            << "Which & why?" << QStringList{"One\nTwo", "b two lines", "c < d"} << "x\ny";
+        QTest::newRow("Moodle's own format keeps line ends and reads markup")
+            << QByteArray("First line\\nsecond <i>line</i> &amp; more {=a ~b ~c}\n")
+            << "First line\nsecond line & more" << QStringList{"a", "b", "c"} << QString();
+        QTest::newRow("plain text keeps its markup")
+            << QByteArray("[plain]Is <b> a tag? {=yes ~no &amp; ~[html]<i>maybe</i>}\n")
+            << "Is <b> a tag?" << QStringList{"yes", "no &amp;", "maybe"} << QString();
+        QTest::newRow("markdown is taken as it is written")
+            << QByteArray("[markdown]Who is **buried** here? {=no one ~Grant ~Julia}\n")
+            << "Who is **buried** here?" << QStringList{"no one", "Grant", "Julia"} << QString();
+        QTest::newRow("only Moodle's own names, in lower case")
+            << QByteArray("[HTML]x {=[text]a ~b ~c}\n") << "[HTML]x"
+            << QStringList{"[text]a", "b", "c"} << QString();
+    }
+    void giftTextsNameTheirFormat() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, text);
+        QFETCH(QStringList, answers);
+        QFETCH(QString, background);
+        const ForeignBank bank = readGift(file, "formats.gift");
+        QCOMPARE(bank.skipped.size(), std::size_t(0));
+        QCOMPARE(bank.questions.size(), std::size_t(1));
+        const ForeignQuestion& q = bank.questions.front();
+        QCOMPARE(q.text, text);
+        QStringList read;
+        for (const ForeignAnswer& answer : q.answers)
+            read << answer.text;
+        QCOMPARE(read, answers);
+        QCOMPARE(q.background.value_or(QString()), background);
+    }
+
+    // Moodle trims what surrounds every text as it imports it: the indentation of a file written
+    // by hand, and line ends around a CDATA section. The other texts of a question are in the
+    // format of its text unless they name their own.
+    void moodleTextsAreTrimmedAsMoodleTrimsThem() {
+        const QByteArray xml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<quiz>
+  <question type="multichoice">
+    <name>
+      <text>Indented</text>
+    </name>
+    <questiontext format="plain_text">
+      <text>
+        <![CDATA[How far is  it?]]>
+      </text>
+    </questiontext>
+    <generalfeedback>
+      <text>
+        Far &amp; away.
+      </text>
+    </generalfeedback>
+    <answer fraction="100">
+      <text>
+        One   mile
+      </text>
+    </answer>
+    <answer fraction="0" format="html"><text>  <![CDATA[<p>Two</p>]]>  </text></answer>
+    <answer fraction="0"><text>
+Three
+</text></answer>
+  </question>
+</quiz>
+)";
+        const ForeignBank bank = readMoodleXml(xml, "indented.xml");
+        QCOMPARE(bank.questions.size(), std::size_t(1));
+        const ForeignQuestion& q = bank.questions.front();
+        QCOMPARE(q.text, QString("How far is  it?"));
+        QCOMPARE(q.background, std::optional<QString>("Far & away."));
+        QCOMPARE(q.answers[0].text, QString("One   mile"));
+        QCOMPARE(q.answers[1].text, QString("Two"));
+        QCOMPARE(q.answers[2].text, QString("Three"));
+    }
+
+    // Aiken as Moodle reads it, shaped like the files teachers write: answers without a blank
+    // after their letter, an ANSWER line that repeats its answer, lines too short to mean
+    // anything. What Moodle cannot read either is refused, naming the line.
+    void aikenAsMoodleReadsIt_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<int>("right");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("no blank after the letter")
+            << QByteArray("A second good question\nA)Incorrect (No space)\nB)Correct (No space)\n"
+                          "C.Incorrect too\nANSWER: B")
+            << QStringList{"Incorrect (No space)", "Correct (No space)", "Incorrect too"} << 1
+            << QString();
+        QTest::newRow("the ANSWER line repeats the answer")
+            << QByteArray("Which stage ships the build?\nA) Testing\nB) Deployment\n"
+                          "C) Review\nANSWER: B) Deployment\n")
+            << QStringList{"Testing", "Deployment", "Review"} << 1 << QString();
+        QTest::newRow("a small letter and a point")
+            << QByteArray("Which?\nA. a1\nB. b1\nC. c1\nANSWER: c.\n")
+            << QStringList{"a1", "b1", "c1"} << 2 << QString();
+        QTest::newRow("lines of one character are passed over")
+            << QByteArray(".\nWhich?\nA) a1\n-\nB) b1\nC) c1\nANSWER: A\n")
+            << QStringList{"a1", "b1", "c1"} << 0 << QString();
+        QTest::newRow("two letters")
+            << QByteArray("Which?\nA) a1\nB) b1\nC) c1\nANSWER: AB\n") << QStringList{} << -1
+            << "skipped: its ANSWER line names \"AB\", not the one letter of its right answer";
+        QTest::newRow("an answer before any question")
+            << QByteArray("A question with too few answers\nA) Only answer\nANSWER: A\n\n"
+                          "A) Question not started\n\nANSWER: Question not started\n")
+            << QStringList{} << -1
+            << "aiken.txt:5: an answer where no question has started (a question starts with "
+               "its text)";
+        QTest::newRow("an ANSWER line before any question")
+            << QByteArray("ANSWER: A\n") << QStringList{} << -1
+            << "aiken.txt:1: an ANSWER line where no question has started";
+    }
+    void aikenAsMoodleReadsIt() {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, answers);
+        QFETCH(int, right);
+        QFETCH(QString, problem);
+        ForeignBank bank;
+        try {
+            bank = readAiken(file, "aiken.txt");
+        } catch (const BankError& error) {
+            QVERIFY2(QString::fromStdString(error.what()).startsWith(problem), error.what());
+            return;
+        }
+        if (answers.isEmpty()) {
+            QCOMPARE(bank.skipped.size(), std::size_t(1));
+            QCOMPARE("skipped: " + bank.skipped.front().reason, problem);
+            return;
+        }
+        QCOMPARE(bank.questions.size(), std::size_t(1));
+        QStringList read;
+        for (const ForeignAnswer& answer : bank.questions.front().answers)
+            read << answer.text;
+        QCOMPARE(read, answers);
+        QCOMPARE(rightAnswer(bank.questions.front().answers), right);
+        QVERIFY(problem.isEmpty());
     }
 
     void aPictureShownTwiceIsOneFigure_data() {
@@ -811,23 +1124,25 @@ private slots:
 
     // Round trips.
 
+    // Aiken holds every text on one line: the lines of a text come back joined with a blank.
     void roundTripsKeepEveryFieldTheFormatCarries_data() {
         QTest::addColumn<QString>("format");
         QTest::addColumn<QStringList>("carried");
-        QTest::addColumn<int>("skipped");
+        QTest::addColumn<bool>("lineBreaks");
         QTest::newRow("moodle") << "moodle" << QStringList{"level",    "points",  "question",
                                                            "answers",  "key",     "area",
                                                            "comments", "figures", "answerFigures"}
-                                << 0;
+                                << true;
         QTest::newRow("gift") << "gift" << QStringList{"level", "question", "answers",
                                                        "key",   "area",     "comments"}
-                              << 0;
-        QTest::newRow("aiken") << "aiken" << QStringList{"question", "answers", "key"} << 1;
+                              << true;
+        QTest::newRow("aiken") << "aiken" << QStringList{"question", "answers", "key"} << false;
     }
     void roundTripsKeepEveryFieldTheFormatCarries() {
         QFETCH(QString, format);
         QFETCH(QStringList, carried);
-        QFETCH(int, skipped);
+        QFETCH(bool, lineBreaks);
+        const int skipped = 0;
         QTemporaryDir work;
         const QString source = work.filePath("source");
         writeFile(source + "/catalogue.json", "{\"categories\": []}");
@@ -870,8 +1185,15 @@ private slots:
         const QJsonArray after = questionsOf(copy + "/banks/Met.json");
         QCOMPARE(after.size(), before.size() - skipped);
         for (qsizetype i = 0; i < after.size(); ++i) {
-            const QJsonObject a = before[i].toObject();
+            QJsonObject a = before[i].toObject();
             const QJsonObject b = after[i].toObject();
+            if (!lineBreaks) {
+                a["question"] = a.value("question").toString().replace("\r\n", " ");
+                QJsonArray answers = a.value("answers").toArray();
+                for (qsizetype k = 0; k < answers.size(); ++k)
+                    answers[k] = answers[k].toString().replace("\r\n", " ");
+                a["answers"] = answers;
+            }
             QCOMPARE(b.value("number"), a.value("number"));
             for (const QString& field : carried)
                 QVERIFY2(
@@ -1150,7 +1472,7 @@ private slots:
         }
         // The built source passes the check, but for the other test set's own faults.
         const QString tree = work.filePath("tree");
-        writeTreeFiles(buildTreeFiles(readSource(source)), tree);
+        writeTree(readSource(source), tree);
         CheckOptions options;
         options.drawings = 20;
         for (const Finding& f : checkTree(tree, options).findings())
@@ -1190,6 +1512,13 @@ private slots:
         QTest::newRow("import to a bank name that leaves the tree")
             << QStringList{"import", "gift", "@f", "@s", "--bank", "..", "--level", "Low"} << 2
             << "import: the bank name: the name \"..\" would leave the data root";
+        QTest::newRow("import in a code page we do not know")
+            << QStringList{"import", "gift", "@f", "@s", "--bank", "B", "--code-page", "1255"} << 2
+            << "import: --code-page takes 1250, 1251, 1252, 1253, 1254 or 1257";
+        QTest::newRow("import in another code page than the source's")
+            << QStringList{"import", "gift",        "@f",   "@source", "--bank",
+                           "B",      "--code-page", "1250", "--level", "Low"}
+            << 2 << "holds texts in Windows-1252, not in Windows-1250";
         QTest::newRow("import of a missing file")
             << QStringList{"import", "gift", "@missing", "@s", "--bank", "B"} << 1
             << "missing: cannot be read";
@@ -1211,11 +1540,189 @@ private slots:
         const Run run = tool(arguments);
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2((run.out + run.err).contains(output), qPrintable(run.out + run.err));
+        // A fault of the command line is its reason and where to read more, not the whole usage
+        // that would bury it.
+        if (exitCode == 2)
+            QVERIFY2(run.err.endsWith("\nTry 'examtrainer-bank --help' for more information.\n") &&
+                         run.err.count('\n') == 2,
+                     qPrintable(run.err));
         QVERIFY(!QFileInfo::exists(work.filePath("s")));
         QVERIFY(!QFileInfo::exists(work.filePath("out")));
     }
 
     // In the trainer.
+
+    // A Hungarian and a Greek school's banks, in the code pages of their Windows: imported,
+    // built, checked clean, drawn, shown in the exam and the review with every letter right,
+    // printed, and exported back unchanged.
+    void aBankInItsOwnCodePageGoesAllTheWay_data() {
+        QTest::addColumn<NationalBank>("national");
+        QTest::newRow("Hungarian Moodle XML in 1250")
+            << NationalBank{"moodle",
+                            CodePage::CentralEuropean,
+                            QString::fromUtf8("Időjárás"),
+                            QString::fromUtf8("Meteorológia"),
+                            QString::fromUtf8("Próbavizsga ő"),
+                            QString::fromUtf8("Légköri jelenségek"),
+                            QString::fromUtf8("Mikor fagy meg a tó vize, ha a hőmérséklet ű?"),
+                            QString::fromUtf8("Őszi hajnalon, fagypont alatt"),
+                            {QString::fromUtf8("Nyáron, délben"), QString::fromUtf8("Soha"),
+                             QString::fromUtf8("Csak szélcsendben ő")},
+                            QString::fromUtf8("Háttér: a jég 0 °C-on képződik, Győr fölött"),
+                            QString::fromUtf8("ábra")};
+        QTest::newRow("Greek GIFT in 1253")
+            << NationalBank{"gift",
+                            CodePage::Greek,
+                            QString::fromUtf8("Μετεωρολογία"),
+                            QString::fromUtf8("Πτητικά"),
+                            QString::fromUtf8("Δοκιμή"),
+                            QString::fromUtf8("Ατμόσφαιρα"),
+                            QString::fromUtf8("Ποιο νέφος φέρνει καταιγίδα;"),
+                            QString::fromUtf8("Σωρειτομελανίας"),
+                            {QString::fromUtf8("Θύσανος"), QString::fromUtf8("Στρώμα"),
+                             QString::fromUtf8("Υψισωρείτης")},
+                            QString::fromUtf8("Υπόβαθρο: ομίχλη, άνεμος και ΐ"),
+                            QString()};
+    }
+    void aBankInItsOwnCodePageGoesAllTheWay() {
+        QFETCH(NationalBank, national);
+        const int count = 40;
+        QTemporaryDir work;
+        writeFile(work.filePath("bank"), national.file(count));
+        ImportRequest request;
+        request.format = *interchangeFormatNamed(national.format);
+        request.file = work.filePath("bank");
+        request.source = work.filePath("source");
+        request.bank = national.bank;
+        request.codePage = national.codePage;
+        const ImportOutcome outcome = importBank(request);
+        QVERIFY2(outcome.written, qPrintable(outcome.lines.join('\n')));
+        QCOMPARE(outcome.imported, count);
+
+        // Linked into a test set and built: the tree says its code page, names its folders in
+        // it and stores its texts in it.
+        nationalCatalogue(request.source, national, count);
+        const QString tree = work.filePath("tree");
+        writeTree(readSource(request.source), tree);
+        QCOMPARE(readFile(tree + "/CodePage.txt"),
+                 QByteArray::number(codePageNumber(national.codePage)) + "\r\n");
+        QVERIFY(QFileInfo(tree + "/QuestionSet/" + national.bank).isDir());
+        QVERIFY(QFileInfo(tree + "/TestSets/" + national.category + "/" + national.test + "Set")
+                    .isDir());
+        std::string question =
+            readFile(tree + "/QuestionSet/" + national.bank + "/Ques/Question0.txt").toStdString();
+        textCipher(question, kCipherKey);
+        QCOMPARE(question, *toAnsi(national.question + " 1", national.codePage));
+        const CheckReport check = checkTree(tree);
+        QVERIFY2(check.findings().empty(), qPrintable(check.lines()));
+
+        testing::DataTree restoresTheDataRoot;
+        qputenv("EXAMTRAINER_DATA_ROOT", tree.toLocal8Bit());
+        testing::RecordingMessages messages;
+        ClockSeededRandom random;
+        testing::FixedScreen screen;
+        testing::RecordingPictures pictures;
+        QtPrinter printer;
+        auto state = std::make_unique<ExamState>();
+        WindowRegistry windows{*state, HostServices{.messages = &messages,
+                                                    .random = &random,
+                                                    .screen = &screen,
+                                                    .printer = &printer,
+                                                    .pictures = &pictures}};
+        QVERIFY(windows.openStartScreen());
+        TestSelectionDialog* start = windows.startScreen();
+        auto* categories = child<QComboBox>(start, "Combo1");
+        QCOMPARE(categories->itemText(0), national.category);
+        categories->setCurrentIndex(0);
+        emit categories->activated(0);
+        auto* tests = child<QListWidget>(start, "List1");
+        QCOMPARE(tests->item(0)->text(), national.test);
+        QTest::mouseClick(tests->viewport(), Qt::LeftButton, {},
+                          tests->visualItemRect(tests->item(0)).center());
+        click(start, "OKButton");
+        QCOMPARE(messages.shown, QStringList());
+
+        ExamWindow* exam = windows.examWindow();
+        QVERIFY(exam && exam->isVisible());
+        QCOMPARE(child<QLabel>(exam, "Text2")->text(), national.test);
+        click(exam, "Label16");
+        const int16_t number = state->slotQuestionNumber[0];
+        QCOMPARE(child<QTextEdit>(exam, "RichTextBox1")->toPlainText(),
+                 QStringLiteral("%1 %2").arg(national.question).arg(number));
+        QStringList shown;
+        for (const char* box : {"RichTextBox2", "RichTextBox3", "RichTextBox4", "RichTextBox5"})
+            shown << child<QTextEdit>(exam, box)->toPlainText();
+        QStringList answers = national.wrong;
+        answers << QStringLiteral("%1 %2").arg(national.right).arg(number);
+        shown.sort();
+        answers.sort();
+        QCOMPARE(shown, answers);
+        click(exam, "Label17");
+        click(&windows.finishConfirmDialog(), "OKButton");
+
+        ResultsWindow* results = windows.resultsWindow();
+        QVERIFY(results && results->isVisible());
+        QCOMPARE(child<QLabel>(results, "Text1(0)")->text(), national.area);
+        QCOMPARE(child<QLabel>(results, "Text3(0)")->text(), national.bank);
+        const QString pdf = work.filePath("report.pdf");
+        {
+            testing::PdfTarget target(pdf);
+            click(results, "Command1");
+        }
+        QCOMPARE(messages.shown, QStringList());
+        QProcess pdftotext;
+        pdftotext.start("pdftotext", {"-layout", pdf, "-"});
+        QVERIFY2(pdftotext.waitForFinished() && pdftotext.exitCode() == 0,
+                 "pdftotext (poppler-utils: scripts/install-deps) cannot read the report");
+        const QString report = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        QVERIFY2(report.simplified().contains(national.test + " Test Percentage =") &&
+                     report.contains(national.area) && report.contains(national.bank),
+                 qPrintable(report));
+
+        click(results, "Text1(0)");
+        ReferenceWindow* review = windows.referenceWindow();
+        QVERIFY(review && review->isVisible());
+        QCOMPARE(child<QTextEdit>(review, "RichTextBox2")->toPlainText(),
+                 QStringLiteral("%1 %2").arg(national.background).arg(number));
+        QCOMPARE(child<QTextEdit>(review, "RichTextBox3")->toPlainText(),
+                 QStringLiteral("%1 %2").arg(national.question).arg(number));
+        if (!national.figure.isEmpty()) {
+            auto* list = child<QComboBox>(review, "Combo1");
+            QCOMPARE(list->itemText(0), QString("Fig.1"));
+            list->setCurrentIndex(0);
+            emit list->activated(0);
+            FigureWindow* figure = windows.figureWindow();
+            QVERIFY(figure && figure->isVisible());
+            QCOMPARE(QByteArray::fromStdString(pictures.decoded.back()),
+                     readFile(request.source + "/figures/" + national.figure + ".jpg"));
+        }
+        QCOMPARE(messages.shown, QStringList());
+
+        // Exported back, the tree gives the source it was built from, and the bank goes out in
+        // its format and comes back the same.
+        const QString exported = work.filePath("exported");
+        writeSource(readTree(tree), exported);
+        const auto before = folderContents(request.source);
+        const auto after = folderContents(exported);
+        QCOMPARE(after.size(), before.size());
+        for (const auto& [path, bytes] : before) {
+            if (path == "catalogue.json")
+                QCOMPARE(QJsonDocument::fromJson(after.at(path)), QJsonDocument::fromJson(bytes));
+            else
+                QVERIFY2(after.count(path) && after.at(path) == bytes, qPrintable(path));
+        }
+        const QString file = work.filePath("again." + national.format);
+        const Run out =
+            tool({"export-as", national.format, request.source, "--bank", national.bank, file});
+        QVERIFY2(out.exitCode == 0, qPrintable(out.out + out.err));
+        const Run in =
+            tool({"import", national.format, file, work.filePath("again"), "--bank", national.bank,
+                  "--code-page", QString::number(codePageNumber(national.codePage))});
+        QVERIFY2(in.exitCode == 0, qPrintable(in.out + in.err));
+        const QString bankFile = "/banks/" + national.bank + ".json";
+        QCOMPARE(questionsOf(work.filePath("again") + bankFile),
+                 questionsOf(request.source + bankFile));
+    }
 
     void anImportedBankRunsInTheTrainer_data() {
         QTest::addColumn<QString>("format");
@@ -1244,7 +1751,7 @@ private slots:
         // Linked into a test set and built, as an author would.
         linkedSource(request.source, "Imported", 40);
         const QString tree = work.filePath("tree");
-        writeTreeFiles(buildTreeFiles(readSource(request.source)), tree);
+        writeTree(readSource(request.source), tree);
         testing::DataTree restoresTheDataRoot;
         qputenv("EXAMTRAINER_DATA_ROOT", tree.toLocal8Bit());
 

@@ -606,7 +606,7 @@ private slots:
         const QString copy = work.filePath(QStringLiteral("copy"));
         QDir().mkpath(copy);
         const bank::DataSource sample = bank::readSource(QStringLiteral(EXAMTRAINER_SAMPLE_SOURCE));
-        bank::writeFilesInto(bank::sourceFiles(sample), copy);
+        bank::writeFilesInto(bank::sourceFiles(sample), copy, codePageOf(sample));
         QProcess tool;
         tool.start(QStringLiteral(EXAMTRAINER_BANK_TOOL),
                    {"import", "gift", gift, copy, "--bank", "Weather", "--level", "Low"});

@@ -15,10 +15,13 @@ using bank::ForeignQuestion;
 // What the three readers of question files share: any bytes give questions or a BankError and
 // nothing else; each question is counted once, taken or skipped; a taken question is one a bank
 // holds; and a taken question that the format can carry, written and read again, is the same
-// question.
-template <typename Read, typename Write, typename CannotCarry>
-void checkBankReader(const uint8_t* data, std::size_t size, Read read, Write write,
-                     CannotCarry cannotCarry) {
+// question, its texts as the format writes them (written, for a format that holds each text on
+// one line).
+template <typename Read, typename Write, typename CannotCarry,
+          typename Written = QString (*)(const QString&)>
+void checkBankReader(
+    const uint8_t* data, std::size_t size, Read read, Write write, CannotCarry cannotCarry,
+    Written written = [](const QString& text) { return text; }) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     ForeignBank bank;
     try {
@@ -49,10 +52,10 @@ void checkBankReader(const uint8_t* data, std::size_t size, Read read, Write wri
         }
         require(again.questions.size() == 1 && again.skipped.empty());
         const ForeignQuestion& back = again.questions.front();
-        require(back.text == q.text);
+        require(back.text == written(q.text));
         require(back.answers.size() == q.answers.size());
         for (std::size_t i = 0; i < q.answers.size(); ++i) {
-            require(back.answers[i].text == q.answers[i].text);
+            require(back.answers[i].text == written(q.answers[i].text));
             require((back.answers[i].fraction > 0) == (q.answers[i].fraction > 0));
         }
     }

@@ -1,6 +1,8 @@
-// The data-root mapping: whatever path a data file or a bank name spells, a mapped path lies
-// inside the root folder, and reading it fails only with DataError.
+// The data-root mapping: whatever path a data file or a bank name spells, in whatever code page
+// the tree says it is in, a mapped path lies inside the root folder, and reading it fails only
+// with DataError.
 #include "FuzzInput.h"
+#include "platform/CodePage.h"
 #include "platform/DataFile.h"
 #include "platform/DataRoot.h"
 #include "platform/Errors.h"
@@ -16,6 +18,7 @@ namespace {
 
 QTemporaryDir* folder = nullptr;
 QString root;
+int codePageWritten = 0;
 
 void write(const QString& relative, const QByteArray& bytes) {
     const QString path = root + QLatin1Char('/') + relative;
@@ -41,6 +44,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string rest = bytesOf(data, size);
+    // Each input is read in one of the code pages, the same one each time it comes.
+    const int codePage = codePageNumber(kCodePages[size % kCodePages.size()]);
+    if (codePage != codePageWritten) {
+        write(QStringLiteral("CodePage.txt"), QByteArray::number(codePage) + "\r\n");
+        codePageWritten = codePage;
+    }
     // Most paths are built under the root the way the trainer builds them; the rest are taken
     // as they come.
     for (const std::string& path : {std::string(kDataRoot) + rest, rest}) {

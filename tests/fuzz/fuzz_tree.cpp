@@ -1,7 +1,7 @@
-// One file of the small tree replaced by fuzzed bytes, then the road of a test without its
-// windows: the catalogue, the settings, generateTest, the points total, the text load, answering,
-// grading and the area texts. Only the program's own failures may come out, and a test that is
-// drawn keeps to its tables.
+// One file of the small tree, its code page file among them, replaced by fuzzed bytes, then the
+// road of a test without its windows: the catalogue, the settings, generateTest, the points
+// total, the text load, answering, grading and the area texts. Only the program's own failures
+// may come out, and a test that is drawn keeps to its tables.
 #include "FuzzInput.h"
 #include "catalogue/CatalogueFiles.h"
 #include "catalogue/LevelTable.h"
@@ -38,7 +38,8 @@ const char* const kFiles[] = {"TestSets\\Categories\\Primary.txt",
                               "QuestionSet\\Met\\Ansd\\Answerd4.txt",
                               "QuestionSet\\Met\\Correct\\Correct4.txt",
                               "History\\Disabled.txt",
-                              "Refs\\MetRef\\Q5\\Area.txt"};
+                              "Refs\\MetRef\\Q5\\Area.txt",
+                              "CodePage.txt"};
 constexpr std::size_t kFileCount = sizeof kFiles / sizeof kFiles[0];
 
 DataTree* tree = nullptr;
@@ -95,6 +96,7 @@ void runTest(ExamState& s) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     tree = new DataTree();
     writeSmallTree(*tree);
+    tree->write("CodePage.txt", "1252\r\n");
     for (std::size_t i = 0; i < kFileCount; ++i)
         originals[i] = readBack(kFiles[i]);
     return 0;

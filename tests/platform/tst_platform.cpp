@@ -1,4 +1,5 @@
 #include "platform/AnsiText.h"
+#include "platform/CodePage.h"
 #include "platform/DataFile.h"
 #include "platform/DataRoot.h"
 #include "platform/DefaultDataRoot.h"
@@ -20,6 +21,8 @@
 #include <QMessageBox>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QRawFont>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -148,16 +151,156 @@ private slots:
         QCOMPARE(numberText(0.0), std::string("0"));
     }
 
-    void ansiRoundTrip() {
+    // Every code page reads each byte as one character and writes it back as the same byte, the
+    // zero byte and the holes of the code page included, so that any file survives an export and
+    // a build unchanged.
+    void everyCodePageReadsEveryByteBack_data() {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("letters");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("1250") << 1250 << QString::fromUtf8("őűŐŰčŠ€")
+                              << QByteArray("\xF5\xFB\xD5\xDB\xE8\x8A\x80");
+        QTest::newRow("1251") << 1251 << QString::fromUtf8("АЯжё€")
+                              << QByteArray("\xC0\xDF\xE6\xB8\x88");
+        QTest::newRow("1252") << 1252 << QString::fromUtf8("éŠ€Ÿ")
+                              << QByteArray("\xE9\x8A\x80\x9F");
+        QTest::newRow("1253") << 1253 << QString::fromUtf8("αΩάΐ€")
+                              << QByteArray("\xE1\xD9\xDC\xC0\x80");
+        QTest::newRow("1254") << 1254 << QString::fromUtf8("ğışİŞ")
+                              << QByteArray("\xF0\xFD\xFE\xDD\xDE");
+        QTest::newRow("1257") << 1257 << QString::fromUtf8("ąčėįšųūž")
+                              << QByteArray("\xE0\xE8\xEB\xE1\xF0\xF8\xFB\xFE");
+    }
+    void everyCodePageReadsEveryByteBack() {
+        QFETCH(int, number);
+        QFETCH(QString, letters);
+        QFETCH(QByteArray, bytes);
+        const std::optional<CodePage> page = codePageNumbered(number);
+        QVERIFY(page);
         std::string all;
         for (int b = 0; b < 256; ++b)
             all.push_back(static_cast<char>(b));
-        const QString text = fromAnsi(all);
+        const QString text = fromAnsi(all, *page);
         QCOMPARE(text.size(), 256);
-        QCOMPARE(text[0x80], QChar(0x20AC));
-        QCOMPARE(text[0xE9], QChar(0xE9));
-        QCOMPARE(toAnsi(text), std::optional<std::string>(all));
-        QCOMPARE(toAnsi(QStringLiteral("\u4E2D")), std::nullopt);
+        QCOMPARE(QSet<QChar>(text.begin(), text.end()).size(), 256);
+        QCOMPARE(toAnsi(text, *page), std::optional<std::string>(all));
+        QCOMPARE(fromAnsi(bytes.toStdString(), *page), letters);
+        QCOMPARE(toAnsi(letters, *page), std::optional<std::string>(bytes.toStdString()));
+        std::string utf8;
+        appendAnsiAsUtf8(utf8, all, *page);
+        QCOMPARE(QString::fromStdString(utf8), text);
+        QCOMPARE(toAnsi(QStringLiteral("\u4E2D"), *page), std::nullopt);
+    }
+
+    // A tree that says nothing reads as every tree always did: Windows-1252, with its five holes
+    // read as the control characters of the same number.
+    void windows1252ReadsAsItAlwaysDid() {
+        const char16_t high[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                   0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+        testing::DataTree tree;
+        QCOMPARE(treeCodePage(), CodePage::Western);
+        for (int b = 0; b < 256; ++b) {
+            const char16_t expected = b >= 0x80 && b < 0xA0 ? high[b - 0x80] : char16_t(b);
+            QCOMPARE(fromAnsi(std::string(1, static_cast<char>(b))), QString(QChar(expected)));
+        }
+        QCOMPARE(toAnsi(QString::fromUtf8("ő")), std::nullopt);
+    }
+
+    // Every letter of every code page a tree may be in shows in the font the windows and the
+    // printed report show the tree's texts in: Arial, which is Liberation Sans here, regular and
+    // bold.
+    void theFontsHoldEveryLetterOfEveryCodePage_data() {
+        QTest::addColumn<QFont>("font");
+        QTest::newRow("Arial") << designFont("Arial", 11.25);
+        QTest::newRow("Arial bold") << designFont("Arial", 11.25, true);
+        QTest::newRow("the report's face") << QFont("Liberation Sans", 10);
+    }
+    void theFontsHoldEveryLetterOfEveryCodePage() {
+        QFETCH(QFont, font);
+        const QRawFont raw = QRawFont::fromFont(font);
+        QVERIFY(raw.isValid());
+        std::string all;
+        for (int b = 0x21; b < 0x100; ++b)
+            all.push_back(static_cast<char>(b));
+        for (const CodePage page : kCodePages) {
+            for (const QChar c : fromAnsi(all, page)) {
+                if (c.isPrint() && !c.isSpace())
+                    QVERIFY2(
+                        raw.supportsCharacter(c),
+                        qPrintable(QStringLiteral("%1 has no %2 of %3")
+                                       .arg(raw.familyName(), QString(c), codePageName(page))));
+            }
+        }
+    }
+
+    // The tree says its code page in one small file at its root; what the file says is seen as
+    // soon as it is written, and a file that names no code page we know is refused by name.
+    void theTreeSaysItsCodePage_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("Central European")
+            << QByteArray("CodePage.txt") << QByteArray("1250\r\n") << 1250 << QString();
+        QTest::newRow("Greek, any letter case, blanks")
+            << QByteArray("codepage.TXT") << QByteArray(" 1253 \r\n\r\n") << 1253 << QString();
+        QTest::newRow("quoted") << QByteArray("CodePage.txt") << QByteArray("\"1251\"") << 1251
+                                << QString();
+        QTest::newRow("Hebrew is not ours")
+            << QByteArray("CodePage.txt") << QByteArray("1255\r\n") << 1252
+            << "C:\\Com\\CodePage.txt: The code page \"1255\" is not one of 1250, 1251, 1252, "
+               "1253, 1254 or 1257.";
+        QTest::newRow("a name, not a number")
+            << QByteArray("CodePage.txt") << QByteArray("windows-1250") << 1252
+            << "The code page \"windows-1250\" is not one of";
+        QTest::newRow("two fields")
+            << QByteArray("CodePage.txt") << QByteArray("1250,1252\r\n") << 1252
+            << "The file holds more than the one field that names the code page.";
+        QTest::newRow("empty") << QByteArray("CodePage.txt") << QByteArray() << 1252
+                               << "The file is empty.";
+    }
+    void theTreeSaysItsCodePage() {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, contents);
+        QFETCH(int, number);
+        QFETCH(QString, problem);
+        testing::DataTree tree;
+        tree.write("Refs\\\xD5Ref\\Q1\\Area.txt", "area");
+        QCOMPARE(treeCodePage(), CodePage::Western);
+        tree.write(file.toStdString(), contents.toStdString());
+        QCOMPARE(codePageNumber(treeCodePage()), number);
+        if (problem.isEmpty()) {
+            QCOMPARE(codePageNumber(readTreeCodePage()), number);
+        } else {
+            try {
+                readTreeCodePage();
+                QFAIL("the file was taken");
+            } catch (const DataError& error) {
+                QVERIFY2(QString::fromStdString(error.what()).contains(problem), error.what());
+            }
+        }
+        // The same bytes name another folder in another code page.
+        QCOMPARE(dataFileExists("C:\\Com\\Refs\\\xD5Ref\\Q1\\Area.txt"), number == 1252);
+        tree.remove(file.toStdString());
+        QCOMPARE(treeCodePage(), CodePage::Western);
+    }
+
+    // Names are read in the tree's code page: a Hungarian bank's folder is "Ő" on the host, and
+    // the same byte in a Western tree is "Õ".
+    void namesAreMappedThroughTheTreesCodePage() {
+        testing::DataTree tree;
+        tree.write("CodePage.txt", "1250\r\n");
+        tree.write("QuestionSet\\\xD5rs\\Level\\Level0.txt", "High");
+        QVERIFY(QFileInfo::exists(tree.root() +
+                                  QString::fromUtf8("/QuestionSet/Őrs/Level/Level0.txt")));
+        QCOMPARE(readDataFile("C:\\Com\\QuestionSet\\\xF5RS\\Level\\Level0.txt"),
+                 std::string("High"));
+        const DataRootScope load;
+        QCOMPARE(readDataFile("C:\\Com\\QuestionSet\\\xD5rs\\Level\\Level0.txt"),
+                 std::string("High"));
+        QCOMPARE(fromAnsi(std::string("\xD5rs")), QString::fromUtf8("Őrs"));
     }
 
     void mappingFollowsTheDataRoot() {

@@ -9,14 +9,26 @@ namespace examtrainer::bank {
 
 namespace {
 
+// A capital letter, a point or a parenthesis and the answer, a blank between them or not: Moodle
+// reads "A)x" as it reads "A) x".
 const QRegularExpression& answerLine() {
-    static const QRegularExpression re(QStringLiteral("^([A-Z])[.)](?:\\s+(.*))?$"));
+    static const QRegularExpression re(QStringLiteral("^([A-Z])[.)]\\s*(.*)$"));
     return re;
 }
 
 const QRegularExpression& keyLine() {
     static const QRegularExpression re(QStringLiteral("^ANSWER\\s*:\\s*(.*)$"));
     return re;
+}
+
+// The letter an ANSWER line names: the letter alone, or followed by the mark and the text of its
+// answer ("B) Deployment"), as the line repeats it. Nothing when it is something else.
+std::optional<QChar> namedLetter(const QString& key) {
+    static const QRegularExpression re(QStringLiteral("^([A-Za-z])(?:[.):]?(?:\\s.*)?|[.)].*)$"));
+    const QRegularExpressionMatch match = re.match(key);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).front().toUpper();
 }
 
 struct Choice {
@@ -39,17 +51,25 @@ ForeignBank readAiken(const QByteArray& bytes, const QString& fileName) {
     for (const QString& rawLine : utf8Lines(bytes, fileName)) {
         ++number;
         // Tidied before it is trimmed: a hard space or an invisible character at the start of a
-        // line would otherwise end up as a blank at the start of a text.
+        // line would otherwise end up as a blank at the start of a text. Like Moodle, a line of
+        // fewer than two characters is passed over.
         const QString line = tidyPlain(rawLine).trimmed();
-        if (line.isEmpty())
+        if (line.size() < 2)
             continue;
+        const QRegularExpressionMatch key = keyLine().match(line);
+        const QRegularExpressionMatch answer = answerLine().match(line);
         if (start == 0) {
+            if (key.hasMatch() || answer.hasMatch())
+                fault(number,
+                      QStringLiteral("%1 where no question has started (a question "
+                                     "starts with its text)")
+                          .arg(QLatin1String(key.hasMatch() ? "an ANSWER line" : "an answer")));
             start = number;
             text = {line};
             choices.clear();
             continue;
         }
-        if (const QRegularExpressionMatch key = keyLine().match(line); key.hasMatch()) {
+        if (key.hasMatch()) {
             if (choices.empty())
                 fault(number, QStringLiteral("an ANSWER line before any answer of the question "
                                              "at line %1")
@@ -58,7 +78,8 @@ ForeignBank readAiken(const QByteArray& bytes, const QString& fileName) {
             q.ordinal = ++ordinal;
             q.line = start;
             q.text = tidyPlain(text.join(QLatin1Char('\n')));
-            const QString letter = key.captured(1).trimmed().toUpper();
+            const QString named = key.captured(1).trimmed();
+            const std::optional<QChar> letter = namedLetter(named);
             std::optional<QString> problem;
             for (std::size_t i = 0; i < choices.size(); ++i) {
                 q.answers.push_back({choices[i].text, choices[i].letter == letter ? 100.0 : 0.0});
@@ -68,15 +89,15 @@ ForeignBank readAiken(const QByteArray& bytes, const QString& fileName) {
                             QStringLiteral("two answers have the letter %1").arg(choices[i].letter);
                 }
             }
-            if (!problem && letter.size() != 1)
-                problem = letter.size() > 1
-                              ? QStringLiteral("its ANSWER line names \"%1\": a bank question has "
-                                               "one right answer")
-                                    .arg(letter)
-                              : QStringLiteral("its ANSWER line names no letter");
+            if (!problem && !letter)
+                problem = named.isEmpty()
+                              ? QStringLiteral("its ANSWER line names no letter")
+                              : QStringLiteral("its ANSWER line names \"%1\", not the one letter "
+                                               "of its right answer")
+                                    .arg(named);
             if (!problem && rightAnswer(q.answers) < 0)
                 problem = QStringLiteral("its ANSWER line names %1, which is none of its answers")
-                              .arg(letter);
+                              .arg(*letter);
             if (!problem)
                 problem = choiceProblem(q.answers);
             if (problem)
@@ -86,7 +107,7 @@ ForeignBank readAiken(const QByteArray& bytes, const QString& fileName) {
             start = 0;
             continue;
         }
-        if (const QRegularExpressionMatch answer = answerLine().match(line); answer.hasMatch()) {
+        if (answer.hasMatch()) {
             choices.push_back({answer.captured(1).front(), tidyPlain(answer.captured(2))});
             continue;
         }
@@ -103,30 +124,37 @@ ForeignBank readAiken(const QByteArray& bytes, const QString& fileName) {
     return bank;
 }
 
+namespace {
+
+// A text as one line: an Aiken reader takes every further line for the start of the next
+// question, or of the next answer.
+QString oneLine(const QString& text) {
+    QStringList parts;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (!line.trimmed().isEmpty())
+            parts << line.trimmed();
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+} // namespace
+
 std::optional<QString> aikenCannotCarry(const ForeignQuestion& question) {
-    for (const QString& line : question.text.split(QLatin1Char('\n'))) {
-        const QString content = line.trimmed();
-        if (content.isEmpty())
-            return QStringLiteral("its text has a blank line, which ends a question in Aiken");
-        if (answerLine().match(content).hasMatch() || keyLine().match(content).hasMatch())
-            return QStringLiteral("a line of its text, \"%1\", would read as an answer")
-                .arg(content);
-    }
-    for (std::size_t i = 0; i < question.answers.size(); ++i) {
-        if (question.answers[i].text.contains(QLatin1Char('\n')))
-            return QStringLiteral("answer %1 runs over more than one line, which Aiken cannot "
-                                  "hold")
-                .arg(QLatin1Char(char('a' + i)));
-    }
+    const QString text = oneLine(question.text);
+    if (text.size() < 2)
+        return QStringLiteral("its text is shorter than the two characters an Aiken reader takes "
+                              "for a question");
+    if (answerLine().match(text).hasMatch() || keyLine().match(text).hasMatch())
+        return QStringLiteral("its text, \"%1\", would read as an answer").arg(text);
     return std::nullopt;
 }
 
 QByteArray writeAiken(const std::vector<ForeignQuestion>& questions) {
     QString out;
     for (const ForeignQuestion& q : questions) {
-        out += q.text + QLatin1Char('\n');
+        out += oneLine(q.text) + QLatin1Char('\n');
         for (std::size_t i = 0; i < q.answers.size(); ++i)
-            out += QLatin1Char(char('A' + i)) + QStringLiteral(". ") + q.answers[i].text +
+            out += QLatin1Char(char('A' + i)) + QStringLiteral(". ") + oneLine(q.answers[i].text) +
                    QLatin1Char('\n');
         out += QStringLiteral("ANSWER: ") + QLatin1Char(char('A' + rightAnswer(q.answers))) +
                QStringLiteral("\n\n");

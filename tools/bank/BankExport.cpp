@@ -19,14 +19,15 @@ struct Skip {
 };
 
 // A stored text with "\n" between its lines.
-QString plain(const std::string& text) {
-    QString s = fromAnsi(text);
+QString plain(const std::string& text, CodePage page) {
+    QString s = fromAnsi(text, page);
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), '\n');
     return s;
 }
 
 std::vector<ForeignPicture> pictures(const std::optional<FigureList>& list,
                                      const DataSource& source, ForeignQuestion& q) {
+    const CodePage page = codePageOf(source);
     std::vector<ForeignPicture> out;
     if (!list)
         return out;
@@ -36,23 +37,24 @@ std::vector<ForeignPicture> pictures(const std::optional<FigureList>& list,
         const auto found = source.figures.find(name);
         if (found == source.figures.end()) {
             q.leftOut << QStringLiteral("the figure \"%1\", which the source has no picture for")
-                             .arg(fromAnsi(name));
+                             .arg(fromAnsi(name, page));
             continue;
         }
-        out.push_back(
-            {fromAnsi(name) + QStringLiteral(".jpg"), QByteArray::fromStdString(found->second)});
+        out.push_back({fromAnsi(name, page) + QStringLiteral(".jpg"),
+                       QByteArray::fromStdString(found->second)});
     }
     return out;
 }
 
 ForeignQuestion foreignQuestion(const BankSource& bank, const QuestionSource& source,
                                 const DataSource& all) {
+    const CodePage page = codePageOf(all);
     ForeignQuestion q;
     q.ordinal = source.number;
-    q.title = QStringLiteral("%1 %2").arg(fromAnsi(bank.name)).arg(source.number);
+    q.title = QStringLiteral("%1 %2").arg(fromAnsi(bank.name, page)).arg(source.number);
     if (!source.question || source.question->empty())
         throw Skip{QStringLiteral("it has no question text")};
-    q.text = plain(*source.question);
+    q.text = plain(*source.question, page);
     if (!source.answers)
         throw Skip{QStringLiteral("it has no answers")};
     std::vector<std::optional<std::string>> answers = *source.answers;
@@ -66,20 +68,20 @@ ForeignQuestion foreignQuestion(const BankSource& bank, const QuestionSource& so
         static_cast<std::size_t>((*source.key)[0] - 'a') >= answers.size())
         throw Skip{QStringLiteral("it has no key that names one of its answers")};
     for (std::size_t i = 0; i < answers.size(); ++i)
-        q.answers.push_back({plain(*answers[i]),
+        q.answers.push_back({plain(*answers[i], page),
                              static_cast<std::size_t>((*source.key)[0] - 'a') == i ? 100.0 : 0.0});
     if (source.points) {
         bool number = false;
-        fromAnsi(*source.points).trimmed().toDouble(&number);
+        fromAnsi(*source.points, page).trimmed().toDouble(&number);
         if (number)
-            q.points = fromAnsi(*source.points).trimmed();
+            q.points = fromAnsi(*source.points, page).trimmed();
     }
     if (source.level)
-        q.level = levelNamed(fromAnsi(*source.level));
+        q.level = levelNamed(fromAnsi(*source.level, page));
     if (source.area && !source.area->empty())
-        q.area = plain(*source.area);
+        q.area = plain(*source.area, page);
     if (source.comments)
-        q.background = plain(*source.comments);
+        q.background = plain(*source.comments, page);
     q.figures = pictures(source.figures, all, q);
     q.answerFigures = pictures(source.answerFigures, all, q);
     return q;
@@ -137,13 +139,14 @@ QStringList dropped(InterchangeFormat format, const std::vector<ForeignQuestion>
 
 ExportOutcome exportBank(const ExportRequest& request) {
     const DataSource source = readSource(request.source);
+    const CodePage page = codePageOf(source);
     const BankSource* bank = nullptr;
     for (const BankSource& b : source.banks) {
-        if (fromAnsi(b.name) == request.bank)
+        if (fromAnsi(b.name, page) == request.bank)
             bank = &b;
     }
     for (const BankSource& b : source.banks) {
-        if (!bank && fromAnsi(b.name).compare(request.bank, Qt::CaseInsensitive) == 0)
+        if (!bank && fromAnsi(b.name, page).compare(request.bank, Qt::CaseInsensitive) == 0)
             bank = &b;
     }
     if (!bank)
@@ -157,7 +160,7 @@ ExportOutcome exportBank(const ExportRequest& request) {
 
     ExportOutcome outcome;
     std::vector<ForeignQuestion> questions;
-    const QString bankName = fromAnsi(bank->name);
+    const QString bankName = fromAnsi(bank->name, page);
     for (const QuestionSource& question : ordered) {
         const QString label =
             QStringLiteral("bank \"%1\", question %2").arg(bankName).arg(question.number);

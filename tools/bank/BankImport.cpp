@@ -33,26 +33,14 @@ struct Skip {
     QString reason;
 };
 
-QString characterName(char32_t c) {
-    return QStringLiteral("\"%1\" (U+%2)")
-        .arg(QString::fromUcs4(&c, 1), QString::number(static_cast<uint>(c), 16)
-                                           .toUpper()
-                                           .rightJustified(4, QLatin1Char('0')));
-}
-
-// A text as the trees store it: Windows-1252 bytes, CR LF between lines.
-std::string stored(const QString& text, const QString& what) {
+// A text as the trees store it: bytes in the source's code page, CR LF between lines.
+std::string stored(const QString& text, const QString& what, CodePage page) {
     const QString normal = text.normalized(QString::NormalizationForm_C);
-    const std::optional<std::string> bytes = toAnsi(normal);
-    if (!bytes) {
-        for (const char32_t c : normal.toUcs4()) {
-            if (!toAnsi(QString::fromUcs4(&c, 1)))
-                throw Skip{QStringLiteral("its %1 holds the character %2, which Windows-1252 "
-                                          "cannot store")
-                               .arg(what, characterName(c))};
-        }
-        throw Skip{QStringLiteral("its %1 cannot be stored in Windows-1252").arg(what)};
-    }
+    const std::optional<std::string> bytes = toAnsi(normal, page);
+    if (!bytes)
+        throw Skip{
+            QStringLiteral("its %1 holds the character %2, which %3 cannot store")
+                .arg(what, characterName(*firstUnstorable(normal, page)), codePageName(page))};
     std::string out;
     for (const char b : *bytes) {
         if (b == '\n')
@@ -143,15 +131,15 @@ std::string storablePicture(const ForeignPicture& picture) {
 
 // A figure name from the name of the picture's file: its stem, with what a file name on
 // Windows or the code page cannot hold made "_".
-QString figureStem(const QString& fileName) {
+QString figureStem(const QString& fileName, CodePage page) {
     QString stem = fileName.section(QLatin1Char('/'), -1).normalized(QString::NormalizationForm_C);
     const qsizetype dot = stem.lastIndexOf(QLatin1Char('.'));
     if (dot > 0)
         stem.truncate(dot);
     QString name;
     for (const QChar c : stem) {
-        const bool unfit =
-            c.unicode() < 0x20 || QStringLiteral("\\/:*?\"<>|").contains(c) || !toAnsi(QString(c));
+        const bool unfit = c.unicode() < 0x20 || QStringLiteral("\\/:*?\"<>|").contains(c) ||
+                           !toAnsi(QString(c), page);
         name += unfit ? QLatin1Char('_') : c;
     }
     name = name.left(80).trimmed();
@@ -173,9 +161,10 @@ QString unusedName(const QString& stem, const std::set<QString>& taken) {
 // without regard to letter case, as the trees are authored on Windows.
 class FigureNaming {
 public:
-    explicit FigureNaming(std::map<std::string, std::string>& figures) : figures_(figures) {
+    FigureNaming(std::map<std::string, std::string>& figures, CodePage page)
+        : figures_(figures), page_(page) {
         for (const auto& [name, bytes] : figures_) {
-            taken_.insert(fromAnsi(name).toLower());
+            taken_.insert(fromAnsi(name, page_).toLower());
             byBytes_.emplace(bytes, name);
         }
     }
@@ -183,8 +172,8 @@ public:
     std::string name(const QString& fileName, const std::string& bytes) {
         if (const auto known = byBytes_.find(bytes); known != byBytes_.end())
             return known->second;
-        const QString name = unusedName(figureStem(fileName), taken_);
-        const std::string ansi = *toAnsi(name);
+        const QString name = unusedName(figureStem(fileName, page_), taken_);
+        const std::string ansi = *toAnsi(name, page_);
         taken_.insert(name.toLower());
         byBytes_.emplace(bytes, ansi);
         figures_[ansi] = bytes;
@@ -196,6 +185,7 @@ public:
 
 private:
     std::map<std::string, std::string>& figures_;
+    const CodePage page_;
     std::set<QString> taken_;
     std::map<std::string, std::string> byBytes_;
     std::set<std::string> added_;
@@ -221,17 +211,18 @@ storablePictures(const std::vector<ForeignPicture>& pictures, const char* where)
     return converted;
 }
 
-Converted convert(const ForeignQuestion& foreign, int16_t number, const ImportRequest& request) {
+Converted convert(const ForeignQuestion& foreign, int16_t number, const ImportRequest& request,
+                  CodePage page) {
     Converted c;
     QuestionSource& q = c.question;
     q.number = number;
     if (foreign.text.trimmed().isEmpty())
         throw Skip{QStringLiteral("it has no question text")};
-    q.question = stored(foreign.text, QStringLiteral("question text"));
+    q.question = stored(foreign.text, QStringLiteral("question text"), page);
     q.answers.emplace();
     for (std::size_t i = 0; i < foreign.answers.size(); ++i)
         q.answers->push_back(
-            stored(foreign.answers[i].text, QStringLiteral("answer %1").arg(char('a' + i))));
+            stored(foreign.answers[i].text, QStringLiteral("answer %1").arg(char('a' + i)), page));
     q.key = std::string(1, static_cast<char>('a' + rightAnswer(foreign.answers)));
 
     if (foreign.points) {
@@ -248,9 +239,9 @@ Converted convert(const ForeignQuestion& foreign, int16_t number, const ImportRe
     q.level = foreign.level.value_or(request.level.value_or(QString())).toStdString();
     if (foreign.area && !foreign.area->trimmed().isEmpty())
         q.area = stored(withoutStraightQuotes(foreign.area->trimmed()),
-                        QStringLiteral("area of knowledge"));
+                        QStringLiteral("area of knowledge"), page);
     q.comments = stored(withoutStraightQuotes(foreign.background.value_or(QString())),
-                        QStringLiteral("background text"));
+                        QStringLiteral("background text"), page);
     c.figures = storablePictures(foreign.figures, "text");
     c.answerFigures = storablePictures(foreign.answerFigures, "background text and answers");
     return c;
@@ -278,7 +269,7 @@ std::set<std::string> figuresOf(const BankSource& bank) {
 }
 
 // The file of banks/ that describes the bank, by the name inside it.
-QString bankFileOf(const QString& source, const std::string& bank) {
+QString bankFileOf(const QString& source, const std::string& bank, CodePage page) {
     const QDir banks(source + QStringLiteral("/banks"));
     for (const QString& name :
          banks.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
@@ -286,15 +277,16 @@ QString bankFileOf(const QString& source, const std::string& bank) {
         if (!file.open(QIODevice::ReadOnly))
             continue;
         const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
-        if (toAnsi(object.value(QStringLiteral("name")).toString()) == bank)
+        if (toAnsi(object.value(QStringLiteral("name")).toString(), page) == bank)
             return QStringLiteral("banks/") + name;
     }
     return {};
 }
 
-QString figureFileOf(const QString& source, const std::string& name) {
+QString figureFileOf(const QString& source, const std::string& name, CodePage page) {
     for (const char* ending : {".jpg", ".JPG"}) {
-        const QString path = QStringLiteral("figures/") + fromAnsi(name) + QLatin1String(ending);
+        const QString path =
+            QStringLiteral("figures/") + fromAnsi(name, page) + QLatin1String(ending);
         if (QFileInfo::exists(source + QLatin1Char('/') + path))
             return path;
     }
@@ -354,7 +346,7 @@ QStringList findingLines(const std::vector<Finding>& findings) {
 
 QString builtTree(const DataSource& source, const QString& folder, const char* what) {
     try {
-        writeTreeFiles(buildTreeFiles(source), folder);
+        writeTree(source, folder);
     } catch (const BankError& error) {
         throw BankError(std::string(what) + " cannot be built: " + error.what());
     }
@@ -372,10 +364,29 @@ std::optional<QString> pointsText(const QString& text) {
 }
 
 ImportOutcome importBank(const ImportRequest& request) {
-    const std::optional<std::string> bankName = toAnsi(request.bank);
+    const QFileInfo sourceInfo(request.source);
+    const bool fresh =
+        !sourceInfo.exists() || (sourceInfo.isDir() && QDir(request.source).isEmpty());
+    DataSource before = fresh ? DataSource() : readSource(request.source);
+    // A new source is in the code page asked for; an existing one keeps its own, which every
+    // text already in it is written in.
+    if (fresh)
+        before.codePage = request.codePage;
+    else if (request.codePage && *request.codePage != codePageOf(before))
+        throw ImportUsageError(QStringLiteral("%1 holds texts in %2, not in %3; leave "
+                                              "--code-page out to import in its code page")
+                                   .arg(request.source, codePageName(codePageOf(before)),
+                                        codePageName(*request.codePage))
+                                   .toStdString());
+    const CodePage page = codePageOf(before);
+
+    const std::optional<std::string> bankName = toAnsi(request.bank, page);
     if (!bankName)
-        throw ImportUsageError("the bank name holds a character outside the Windows-1252 code "
-                               "page");
+        throw ImportUsageError(
+            QStringLiteral("the bank name holds the character %1, which %2 "
+                           "cannot store")
+                .arg(characterName(*firstUnstorable(request.bank, page)), codePageName(page))
+                .toStdString());
     try {
         checkedName(*bankName, "the bank name");
         checkedName(*bankName + "Ref", "the bank name");
@@ -383,21 +394,16 @@ ImportOutcome importBank(const ImportRequest& request) {
         throw ImportUsageError(error.what());
     }
 
-    const QFileInfo sourceInfo(request.source);
-    const bool fresh =
-        !sourceInfo.exists() || (sourceInfo.isDir() && QDir(request.source).isEmpty());
-    const DataSource before = fresh ? DataSource() : readSource(request.source);
-
     const auto existing =
         std::find_if(before.banks.begin(), before.banks.end(), [&](const BankSource& b) {
-            return fromAnsi(b.name).compare(request.bank, Qt::CaseInsensitive) == 0;
+            return fromAnsi(b.name, page).compare(request.bank, Qt::CaseInsensitive) == 0;
         });
     const bool replacing = existing != before.banks.end();
     if (replacing && !request.replace)
         throw BankError(QStringLiteral("%1 already holds the bank \"%2\" (%3): give --replace to "
                                        "replace it")
-                            .arg(request.source, fromAnsi(existing->name),
-                                 bankFileOf(request.source, existing->name))
+                            .arg(request.source, fromAnsi(existing->name, page),
+                                 bankFileOf(request.source, existing->name, page))
                             .toStdString());
     const ForeignBank foreign = readForeign(request);
 
@@ -405,7 +411,7 @@ ImportOutcome importBank(const ImportRequest& request) {
     DataSource after = before;
     std::set<QString> leftOut;
     if (replacing) {
-        leftOut.insert(bankFileOf(request.source, existing->name));
+        leftOut.insert(bankFileOf(request.source, existing->name, page));
         std::set<std::string> othersShow;
         for (const BankSource& bank : before.banks) {
             if (bank.name != existing->name) {
@@ -415,7 +421,7 @@ ImportOutcome importBank(const ImportRequest& request) {
         }
         for (const std::string& name : figuresOf(*existing)) {
             if (!othersShow.count(name) && after.figures.erase(name))
-                leftOut.insert(figureFileOf(request.source, name));
+                leftOut.insert(figureFileOf(request.source, name, page));
         }
         after.banks.erase(after.banks.begin() + (existing - before.banks.begin()));
     }
@@ -434,7 +440,7 @@ ImportOutcome importBank(const ImportRequest& request) {
 
     BankSource bank;
     bank.name = *bankName;
-    FigureNaming naming(after.figures);
+    FigureNaming naming(after.figures, page);
     QStringList unleveled;
     int skipped = static_cast<int>(foreign.skipped.size());
     for (const ForeignQuestion& q : foreign.questions) {
@@ -442,7 +448,8 @@ ImportOutcome importBank(const ImportRequest& request) {
         try {
             if (bank.questions.size() >= 32767)
                 throw Skip{QStringLiteral("a bank holds at most 32767 questions")};
-            Converted c = convert(q, static_cast<int16_t>(bank.questions.size() + 1), request);
+            Converted c =
+                convert(q, static_cast<int16_t>(bank.questions.size() + 1), request, page);
             c.question.figures = figureList(c.figures, naming);
             c.question.answerFigures = figureList(c.answerFigures, naming);
             if (!c.levelGiven)
@@ -531,6 +538,7 @@ ImportOutcome importBank(const ImportRequest& request) {
     // Only the new bank's own file and figures are written; every other file of the source is
     // copied as it is.
     DataSource added;
+    added.codePage = after.codePage;
     added.banks.push_back(bank);
     for (const std::string& name : naming.added())
         added.figures[name] = after.figures.at(name);
@@ -541,17 +549,18 @@ ImportOutcome importBank(const ImportRequest& request) {
     QString bankFile;
     replaceFolder(request.source, {QStringLiteral("catalogue.json")}, [&](const QString& folder) {
         if (fresh)
-            writeFilesInto({{"catalogue.json", catalogue}}, folder);
+            writeFilesInto({{"catalogue.json", catalogue}}, folder, page);
         else
             copyFolder(request.source, folder, leftOut);
         std::string fileName = defaultBankFile;
-        for (int k = 2; QFileInfo::exists(folder + QLatin1Char('/') + fromAnsi(fileName)); ++k)
+        for (int k = 2; QFileInfo::exists(folder + QLatin1Char('/') + fromAnsi(fileName, page));
+             ++k)
             fileName = "banks/" + *bankName + "-" + std::to_string(k) + ".json";
         TreeFiles written = files;
         written.erase(defaultBankFile);
         written[fileName] = files.at(defaultBankFile);
-        writeFilesInto(written, folder);
-        bankFile = fromAnsi(fileName);
+        writeFilesInto(written, folder, page);
+        bankFile = fromAnsi(fileName, page);
     });
     outcome.written = true;
     outcome.lines << QStringLiteral("%1: imported %2 into bank \"%3\" (%4/%5); skipped %6")
@@ -573,14 +582,14 @@ std::string storedFigure(const QString& fileName, const QByteArray& bytes) {
 }
 
 std::string figureNameFor(const std::map<std::string, std::string>& figures,
-                          const QString& fileName, const std::string& bytes) {
+                          const QString& fileName, const std::string& bytes, CodePage page) {
     std::set<QString> taken;
     for (const auto& [name, stored] : figures) {
         if (stored == bytes)
             return name;
-        taken.insert(fromAnsi(name).toLower());
+        taken.insert(fromAnsi(name, page).toLower());
     }
-    return *toAnsi(unusedName(figureStem(fileName), taken));
+    return *toAnsi(unusedName(figureStem(fileName, page), taken), page);
 }
 
 } // namespace examtrainer::bank

@@ -2,6 +2,7 @@
 
 #include "BankError.h"
 #include "Interchange.h"
+#include "platform/CodePage.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,9 @@ struct ImportRequest {
     // The level of a question whose file names none: "High", "Medium" or "Low".
     std::optional<QString> level;
     bool replace = false;
+    // The code page of a new source; an existing source keeps its own, and a code page given for
+    // it must be that one.
+    std::optional<CodePage> codePage;
 };
 
 struct ImportOutcome {
@@ -61,10 +65,11 @@ ImportOutcome importBank(const ImportRequest& request);
 // the picture cannot be a figure.
 std::string storedFigure(const QString& fileName, const QByteArray& bytes);
 
-// The name a figure takes in the store figures, as an import names it: the name the store
-// already gives the same picture, else the stem of its file made unique ignoring letter case.
+// The name a figure takes in the store figures of a source in code page page, as an import names
+// it: the name the store already gives the same picture, else the stem of its file made unique
+// ignoring letter case.
 std::string figureNameFor(const std::map<std::string, std::string>& figures,
-                          const QString& fileName, const std::string& bytes);
+                          const QString& fileName, const std::string& bytes, CodePage page);
 
 // The points that --points gives, as they are stored; nothing for a text that is not a whole
 // number from 1 to 32767.

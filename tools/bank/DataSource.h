@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/CodePage.h"
+
 #include <array>
 #include <cstdint>
 #include <map>
@@ -9,8 +11,8 @@
 
 namespace examtrainer::bank {
 
-// The readable form of a whole data tree. Texts are stored bytes (Windows-1252), exactly the
-// fields the trainer reads, ignored fields included. An absent optional is an absent file.
+// The readable form of a whole data tree. Texts are stored bytes in the tree's code page, exactly
+// the fields the trainer reads, ignored fields included. An absent optional is an absent file.
 
 // One record of QuestionLink.txt: the first and last fields are read and not used.
 struct LinkRecord {
@@ -73,6 +75,8 @@ struct BankSource {
 };
 
 struct DataSource {
+    // The code page of every text and name; absent, the tree says nothing and is Windows-1252.
+    std::optional<CodePage> codePage;
     std::vector<CategorySource> categories;
     std::optional<std::vector<DisabledRecord>> disabled;
     std::vector<BankSource> banks;
@@ -80,6 +84,11 @@ struct DataSource {
     std::map<std::string, std::string> figures;
     bool operator==(const DataSource&) const = default;
 };
+
+// The code page the texts of the source are in.
+inline CodePage codePageOf(const DataSource& source) {
+    return source.codePage.value_or(kDefaultCodePage);
+}
 
 // A figure list holds at most this many names.
 inline constexpr std::size_t kFigureListFields = 11;

@@ -13,10 +13,11 @@ namespace examtrainer::bank {
 
 namespace {
 
-DrawingSummary undrawn(const std::string& category, const std::string& test, const QString& why) {
+DrawingSummary undrawn(const std::string& category, const std::string& test, CodePage page,
+                       const QString& why) {
     DrawingSummary summary;
-    summary.category = fromAnsi(category);
-    summary.test = fromAnsi(test);
+    summary.category = fromAnsi(category, page);
+    summary.test = fromAnsi(test, page);
     summary.endings[why] = 1;
     return summary;
 }
@@ -27,6 +28,7 @@ DataSource testSetPart(const DataSource& source, const std::string& category,
                        const std::string& test, bool withFigures) {
     DataSource part;
     part.disabled = source.disabled;
+    part.codePage = source.codePage;
     std::set<std::string> banks;
     for (const CategorySource& c : source.categories) {
         if (c.name != category || !c.tests)
@@ -68,16 +70,16 @@ DrawingSummary predictDrawings(const DataSource& source, const std::string& cate
     try {
         tree = MemoryTree(buildTreeFiles(testSetPart(source, category, test, false)));
     } catch (const BankError& error) {
-        return undrawn(category, test,
+        return undrawn(category, test, codePageOf(source),
                        QStringLiteral("the source cannot be built: %1").arg(error.what()));
     }
     const ServedFromMemory served(tree);
     try {
         return simulateDrawings(category, test, drawings, seed, {});
     } catch (const DataError& error) {
-        return undrawn(category, test,
+        return undrawn(category, test, codePageOf(source),
                        QStringLiteral("its settings cannot be read: %1")
-                           .arg(readerSentence(fromAnsi(error.problem()))));
+                           .arg(readerSentence(fromAnsi(error.problem(), codePageOf(source)))));
     }
 }
 

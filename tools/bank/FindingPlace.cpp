@@ -8,10 +8,6 @@ namespace examtrainer::bank {
 
 namespace {
 
-std::string stored(const QString& name) {
-    return toAnsi(name).value_or(std::string());
-}
-
 // The number a question's own file carries at the end of its name ("Question11.txt" is 11).
 std::optional<int> trailingNumber(const QString& fileName) {
     QString stem = fileName;
@@ -31,11 +27,11 @@ std::optional<int> trailingNumber(const QString& fileName) {
 // makes the folder's name.
 std::optional<std::string> bankOfReferenceFolder(const QString& folder, const DataSource& source) {
     for (const BankSource& bank : source.banks) {
-        if (fromAnsi(bank.name) + QLatin1String("Ref") == folder)
+        if (fromAnsi(bank.name, codePageOf(source)) + QLatin1String("Ref") == folder)
             return bank.name;
     }
     if (folder.endsWith(QLatin1String("Ref")))
-        return stored(folder.chopped(3));
+        return toAnsi(folder.chopped(3), codePageOf(source)).value_or(std::string());
     return std::nullopt;
 }
 
@@ -50,6 +46,9 @@ bool questionNumber(int n, FindingPlace& place) {
 } // namespace
 
 FindingPlace placeOfFinding(const QString& file, const DataSource& source) {
+    const auto stored = [page = codePageOf(source)](const QString& name) {
+        return toAnsi(name, page).value_or(std::string());
+    };
     const QStringList parts = file.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     FindingPlace place;
     if (parts.isEmpty())

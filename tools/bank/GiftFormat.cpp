@@ -74,23 +74,51 @@ QString raw(const GiftText& text) {
     return s;
 }
 
-// The text a part of a question stands for, in the question's own format; the pictures an HTML
-// text shows are added to pictures, when given.
-QString textOf(const GiftText& text, bool html, QStringList* pictures = nullptr) {
+// The formats a GIFT text may name at its start. Without a name, the question text is in
+// Moodle's own auto-format (HTML, its line ends kept), and the other texts of a question are in
+// the format of its question text. Markdown is taken as plain text, marks and all, as Moodle XML
+// is.
+enum class TextFormat { Moodle, Html, Plain, Markdown };
+
+// Takes the format's name off the start of text ("[html]"), as Moodle does: only the four names
+// it knows, in lower case, count as one.
+GiftText withoutFormat(const GiftText& text, TextFormat& format) {
+    if (text.empty() || !is(text.front(), '['))
+        return text;
+    const qsizetype close = find(text, "]");
+    if (close < 0)
+        return text;
+    static const std::pair<const char*, TextFormat> kNames[] = {{"moodle", TextFormat::Moodle},
+                                                                {"html", TextFormat::Html},
+                                                                {"plain", TextFormat::Plain},
+                                                                {"markdown", TextFormat::Markdown}};
+    const QString name = raw(slice(text, 1, close));
+    for (const auto& [known, named] : kNames) {
+        if (name == QLatin1String(known)) {
+            format = named;
+            return trimmed(slice(text, close + 1));
+        }
+    }
+    return text;
+}
+
+// The text a part of a question stands for, in its format; the pictures an HTML text shows are
+// added to pictures, when given. "\n" is a line end, which HTML reads as a blank.
+QString textOf(const GiftText& text, TextFormat format, QStringList* pictures = nullptr) {
     QString s;
     for (const GiftChar& g : text) {
         if (!g.escaped)
             s += g.c;
         else if (g.c == QLatin1Char('n'))
-            s += html ? QStringLiteral("<br>") : QStringLiteral("\n");
+            s += QLatin1Char('\n');
         else if (kEscapable.contains(g.c))
             s += g.c;
         else
             s += QLatin1Char('\\') + g.c;
     }
-    if (!html)
+    if (format == TextFormat::Plain || format == TextFormat::Markdown)
         return tidyPlain(s);
-    PlainText plain = plainFromHtml(s);
+    PlainText plain = plainFromHtml(s, format == TextFormat::Moodle);
     if (pictures)
         *pictures << plain.images;
     return plain.text;
@@ -183,19 +211,11 @@ private:
             if (close < 0)
                 fault(q.line, QStringLiteral("the question's title, opened with ::, is never "
                                              "closed"));
-            q.title = textOf(slice(text, 2, close), false).simplified();
+            q.title = textOf(slice(text, 2, close), TextFormat::Plain).simplified();
             text = trimmed(slice(text, close + 2));
         }
-        bool html = false;
-        if (startsWith(text, "[")) {
-            const qsizetype close = find(text, "]");
-            const QString format = close > 0 ? raw(slice(text, 1, close)).toLower() : QString();
-            if (format == QLatin1String("html") || format == QLatin1String("moodle") ||
-                format == QLatin1String("plain") || format == QLatin1String("markdown")) {
-                html = format == QLatin1String("html");
-                text = trimmed(slice(text, close + 1));
-            }
-        }
+        TextFormat format = TextFormat::Moodle;
+        text = withoutFormat(text, format);
 
         // The braces must balance before anything else is read.
         qsizetype open = -1;
@@ -223,7 +243,7 @@ private:
             fault(openLine, QStringLiteral("the { of this line is never closed"));
 
         if (answerBlocks == 0) {
-            q.text = textOf(text, html);
+            q.text = textOf(text, format);
             throw Skip{QStringLiteral("it has no answers in braces (a description, not a "
                                       "question)")};
         }
@@ -235,7 +255,7 @@ private:
             shown.insert(shown.end(), after.begin(), after.end());
         }
         QStringList pictures;
-        q.text = textOf(shown, html, &pictures);
+        q.text = textOf(shown, format, &pictures);
         if (answerBlocks > 1)
             throw Skip{QStringLiteral("it has more than one set of answers in braces (is the "
                                       "blank line before the next question missing?)")};
@@ -243,7 +263,10 @@ private:
         GiftText answers = trimmed(slice(text, open + 1, close));
         const qsizetype general = find(answers, "####");
         if (general >= 0) {
-            q.background = textOf(slice(answers, general + 4), html, &pictures);
+            TextFormat backgroundFormat = format;
+            const GiftText background =
+                withoutFormat(trimmed(slice(answers, general + 4)), backgroundFormat);
+            q.background = textOf(background, backgroundFormat, &pictures);
             answers = trimmed(slice(answers, 0, general));
         }
         if (answers.empty())
@@ -262,6 +285,9 @@ private:
         }
         if (!is(answers.front(), '~') && !is(answers.front(), '='))
             throw Skip{QStringLiteral("its answers do not start with = or ~")};
+        // Without an answer marked "=", Moodle makes the question one of several right answers.
+        if (find(answers, "=") < 0)
+            throw Skip{QStringLiteral("it lets the candidate choose more than one answer")};
 
         bool answerFeedback = false;
         for (qsizetype start = 0; start < static_cast<qsizetype>(answers.size());) {
@@ -287,8 +313,10 @@ private:
                 answerFeedback = answerFeedback || !trimmed(slice(body, feedback + 1)).empty();
                 body = slice(body, 0, feedback);
             }
+            TextFormat answerFormat = format;
+            body = withoutFormat(trimmed(body), answerFormat);
             q.answers.push_back(
-                {textOf(trimmed(body), html, &pictures), weight.value_or(right ? 100 : 0)});
+                {textOf(body, answerFormat, &pictures), weight.value_or(right ? 100 : 0)});
             start = next;
         }
         if (answerFeedback)
@@ -304,6 +332,12 @@ private:
     CategoryMeaning category_;
     int ordinal_ = 0;
 };
+
+// A text that starts with a bracket would read back as the name of its format; a format of its
+// own keeps it text.
+QString ownFormat(const QString& text) {
+    return text.startsWith(QLatin1Char('[')) ? QStringLiteral("[plain]") : QString();
+}
 
 QString escaped(const QString& text) {
     QString out;
@@ -350,11 +384,10 @@ QByteArray writeGift(const std::vector<ForeignQuestion>& questions) {
             category = path;
             out += QStringLiteral("$CATEGORY: ") + path + QStringLiteral("\n\n");
         }
-        // A text that starts with a bracket would read back as the name of its format; a format
-        // of its own keeps it text.
-        const QString format =
-            q.text.startsWith(QLatin1Char('[')) ? QStringLiteral("[plain]") : QString();
-        out += QStringLiteral("::") + escaped(q.title) + QStringLiteral("::") + format +
+        // Plain text, named as such: without a name the question would be Moodle's auto-format,
+        // which reads markup in the texts and folds their blanks. The answers and the
+        // background text take the format of the question text.
+        out += QStringLiteral("::") + escaped(q.title) + QStringLiteral("::[plain]") +
                escaped(q.text) + QStringLiteral(" {\n");
         for (const ForeignAnswer& answer : q.answers) {
             const bool right = answer.fraction > 0;
@@ -363,11 +396,12 @@ QByteArray writeGift(const std::vector<ForeignQuestion>& questions) {
             const QString weight = !answer.text.startsWith(QLatin1Char('%')) ? QString()
                                    : right ? QStringLiteral("%100%")
                                            : QStringLiteral("%0%");
-            out +=
-                QLatin1Char(right ? '=' : '~') + weight + escaped(answer.text) + QLatin1Char('\n');
+            out += QLatin1Char(right ? '=' : '~') + weight + ownFormat(answer.text) +
+                   escaped(answer.text) + QLatin1Char('\n');
         }
         if (q.background && !q.background->isEmpty())
-            out += QStringLiteral("####") + escaped(*q.background) + QLatin1Char('\n');
+            out += QStringLiteral("####") + ownFormat(*q.background) + escaped(*q.background) +
+                   QLatin1Char('\n');
         out += QStringLiteral("}\n\n");
     }
     return out.toUtf8();

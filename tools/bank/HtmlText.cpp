@@ -141,6 +141,17 @@ bool isBlockTag(const QString& name) {
     return blocks.contains(name);
 }
 
+// Elements that have no end tag.
+bool isVoidTag(const QString& name) {
+    static const QStringList voids = {
+        QStringLiteral("area"),  QStringLiteral("base"),  QStringLiteral("br"),
+        QStringLiteral("col"),   QStringLiteral("embed"), QStringLiteral("hr"),
+        QStringLiteral("img"),   QStringLiteral("input"), QStringLiteral("link"),
+        QStringLiteral("meta"),  QStringLiteral("param"), QStringLiteral("source"),
+        QStringLiteral("track"), QStringLiteral("wbr")};
+    return voids.contains(name);
+}
+
 // Blanks at the ends of lines and blank lines at both ends of the text are never meant.
 QString tidyLines(const QString& text) {
     QStringList lines = text.split(QLatin1Char('\n'));
@@ -225,6 +236,26 @@ private:
         pendingSpace_ = false;
     }
 
+    // Skips the content of the element just opened, up to its own end tag.
+    void skipElement(const QString& name) {
+        int depth = 1;
+        while (depth > 0 && pos_ < html_.size()) {
+            const qsizetype at = html_.indexOf(QLatin1Char('<'), pos_);
+            if (at < 0) {
+                pos_ = html_.size();
+                return;
+            }
+            const bool closing = at + 1 < html_.size() && html_[at + 1] == QLatin1Char('/');
+            const qsizetype start = at + (closing ? 2 : 1);
+            const qsizetype after = start + name.size();
+            if (html_.mid(start, name.size()).compare(name, Qt::CaseInsensitive) == 0 &&
+                (after >= html_.size() || !html_[after].isLetterOrNumber()))
+                depth += closing ? -1 : 1;
+            const qsizetype end = html_.indexOf(QLatin1Char('>'), at);
+            pos_ = end < 0 ? html_.size() : end + 1;
+        }
+    }
+
     // Skips past the next occurrence of what, or to the end.
     void skipPast(const QString& what) {
         const qsizetype at = html_.indexOf(what, pos_, Qt::CaseInsensitive);
@@ -256,6 +287,7 @@ private:
         while (i < html_.size() && html_[i].isLetterOrNumber())
             name += html_[i++].toLower();
         QString src;
+        bool hidden = false;
         // The attributes, with quoted values that may hold '>'.
         while (i < html_.size() && html_[i] != QLatin1Char('>')) {
             if (html_[i].isSpace() || html_[i] == QLatin1Char('/')) {
@@ -268,6 +300,8 @@ private:
                 attribute += html_[i++].toLower();
             while (i < html_.size() && html_[i].isSpace())
                 ++i;
+            if (attribute == QLatin1String("hidden"))
+                hidden = true;
             if (i >= html_.size() || html_[i] != QLatin1Char('='))
                 continue;
             ++i;
@@ -287,10 +321,23 @@ private:
             }
             if (attribute == QLatin1String("src"))
                 src = decodeEntities(value);
+            if (attribute == QLatin1String("style") && decodeEntities(value)
+                                                           .remove(QLatin1Char(' '))
+                                                           .toLower()
+                                                           .contains(QLatin1String("display:none")))
+                hidden = true;
         }
         if (i >= html_.size())
             return false;
         pos_ = i + 1;
+
+        // What the page never shows is no part of the text: the MathML that stands beside a
+        // formula's picture for screen readers, say.
+        if (!closing && hidden) {
+            if (!isVoidTag(name) && html_[i - 1] != QLatin1Char('/'))
+                skipElement(name);
+            return true;
+        }
 
         if (!closing && (name == QLatin1String("script") || name == QLatin1String("style"))) {
             skipPast(QStringLiteral("</") + name);

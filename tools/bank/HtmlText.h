@@ -15,7 +15,8 @@ struct PlainText {
 };
 
 // Reduces HTML to plain text: entities decoded, tags dropped, runs of white space made one
-// blank, paragraphs, list items, table rows and <br> kept as line breaks. With lineBreaksKept
+// blank, paragraphs, list items, table rows and <br> kept as line breaks, and what the page never
+// shows (an element marked hidden or styled display: none) left out. With lineBreaksKept
 // the line ends of the text itself count as <br> (Moodle's own auto-format).
 PlainText plainFromHtml(const QString& html, bool lineBreaksKept = false);
 

@@ -69,6 +69,22 @@ Node readNode(QXmlStreamReader& xml, int depth) {
     return node;
 }
 
+// What Moodle trims off a text as it imports it: blanks, tabs, line ends, NUL and vertical tab,
+// not the other spaces of Unicode.
+QString trimmedAsMoodle(const QString& text) {
+    const auto trims = [](QChar c) {
+        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
+               c == QLatin1Char('\r') || c == QChar(0) || c == QLatin1Char('\v');
+    };
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && trims(text[begin]))
+        ++begin;
+    while (end > begin && trims(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
 // An embedded file of a text: its folder and name as the text's pictures refer to them.
 struct EmbeddedFile {
     QString path;
@@ -88,11 +104,14 @@ public:
         : fileName_(fileName), question_(question) {}
 
     // The plain text of a text element (questiontext, generalfeedback, answer) and its
-    // pictures, in the order the text shows them and then the ones it does not show.
-    QString text(const Node& element, std::vector<ForeignPicture>& pictures) {
+    // pictures, in the order the text shows them and then the ones it does not show. A text
+    // that names no format is in defaultFormat; what surrounds it, the indentation of the file
+    // among it, is trimmed as Moodle trims it.
+    QString text(const Node& element, std::vector<ForeignPicture>& pictures,
+                 const QString& defaultFormat) {
         const Node* textNode = element.child(QLatin1String("text"));
-        const QString raw = textNode ? textNode->text : element.text;
-        const QString format = element.attributes.value(QLatin1String("format")).toString();
+        const QString raw = trimmedAsMoodle(textNode ? textNode->text : element.text);
+        const QString format = formatOf(element, defaultFormat);
         PlainText plain;
         if (format == QLatin1String("plain_text") || format == QLatin1String("markdown"))
             plain.text = tidyPlain(raw);
@@ -109,7 +128,39 @@ public:
         return plain.text;
     }
 
+    // The name of the text's format, as its format attribute gives it.
+    static QString formatOf(const Node& element, const QString& defaultFormat) {
+        const QString format =
+            element.attributes.value(QLatin1String("format")).toString().trimmed();
+        return format.isEmpty() ? defaultFormat : format;
+    }
+
+    // A picture of Moodle 1.9, held beside the question text as <image> and <image_base64>:
+    // Moodle shows it after the text, and so does the question's figure list.
+    void oldImage(const Node& question, std::vector<ForeignPicture>& pictures) {
+        const Node* image = question.child(QLatin1String("image"));
+        const Node* data = question.child(QLatin1String("image_base64"));
+        if (!image || !data || image->text.trimmed().isEmpty() || data->text.trimmed().isEmpty())
+            return;
+        const QString name = image->text.trimmed().replace(QLatin1Char('/'), QLatin1Char('_'));
+        add(pictures, {name, decoded(*data, name)});
+    }
+
 private:
+    // The bytes of a file held in base64, whatever blanks and line ends the file puts among them.
+    QByteArray decoded(const Node& node, const QString& name) const {
+        QByteArray data = node.text.toLatin1();
+        data.replace(' ', "").replace('\n', "").replace('\r', "").replace('\t', "");
+        const auto bytes = QByteArray::fromBase64Encoding(
+            data, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+        if (!bytes)
+            throw BankError(
+                malformed(fileName_, node.line,
+                          QStringLiteral("the embedded file \"%1\" is not valid base64").arg(name))
+                    .toStdString());
+        return *bytes;
+    }
+
     // A picture shown twice, in one text or in two texts of the same figure list, is one figure:
     // the list names it once, as its first showing does.
     static void add(std::vector<ForeignPicture>& pictures, ForeignPicture picture) {
@@ -130,20 +181,10 @@ private:
             if (!encoding.isEmpty() && encoding != QLatin1String("base64"))
                 throw Skip{QStringLiteral("it embeds \"%1\" in the encoding \"%2\", not base64")
                                .arg(name, encoding)};
-            QByteArray data = node.text.toLatin1();
-            data.replace(' ', "").replace('\n', "").replace('\r', "").replace('\t', "");
-            const auto decoded = QByteArray::fromBase64Encoding(
-                data, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
-            if (!decoded)
-                throw BankError(
-                    malformed(
-                        fileName_, node.line,
-                        QStringLiteral("the embedded file \"%1\" is not valid base64").arg(name))
-                        .toStdString());
             QString path = node.attributes.value(QLatin1String("path")).toString();
             if (!path.endsWith(QLatin1Char('/')))
                 path += QLatin1Char('/');
-            files.push_back({path, name, *decoded});
+            files.push_back({path, name, decoded(node, name)});
         }
         return files;
     }
@@ -163,9 +204,9 @@ private:
                     return;
                 }
             }
-            question_.leftOut << QStringLiteral("its text shows the picture \"%1\", which the "
-                                                "file does not hold")
-                                     .arg(wanted.mid(1));
+            leaveOut(
+                QStringLiteral("its text shows the picture \"%1\", which the file does not hold")
+                    .arg(wanted.mid(1)));
             return;
         }
         if (src.startsWith(QLatin1String("data:"), Qt::CaseInsensitive)) {
@@ -180,13 +221,19 @@ private:
                     return;
                 }
             }
-            question_.leftOut << QStringLiteral("its text shows a picture written into the text "
-                                                "in a form the tool cannot read");
+            leaveOut(QStringLiteral("its text shows a picture written into the text in a form the "
+                                    "tool cannot read"));
             return;
         }
-        question_.leftOut << QStringLiteral("its text shows the picture at \"%1\", which the file "
-                                            "does not hold")
-                                 .arg(src);
+        leaveOut(
+            QStringLiteral("its text shows the picture at \"%1\", which the file does not hold")
+                .arg(src));
+    }
+
+    // A picture shown twice is left out once.
+    void leaveOut(const QString& line) {
+        if (!question_.leftOut.contains(line))
+            question_.leftOut << line;
     }
 
     const QString& fileName_;
@@ -206,7 +253,7 @@ QString typeName(const QString& type) {
         return QStringLiteral("a matching question");
     if (type == QLatin1String("description"))
         return QStringLiteral("a description, not a question");
-    if (type == QLatin1String("multianswer"))
+    if (type == QLatin1String("multianswer") || type == QLatin1String("cloze"))
         return QStringLiteral("an embedded-answers (cloze) question");
     return QStringLiteral("a question of type \"%1\"").arg(type);
 }
@@ -241,25 +288,34 @@ private:
         if (type != QLatin1String("multichoice"))
             throw Skip{QStringLiteral("it is %1; only single-answer multiple choice is taken")
                            .arg(typeName(type))};
-        const QString single = node.textOf(QLatin1String("single")).value_or(QString()).trimmed();
-        if (single == QLatin1String("false") || single == QLatin1String("0"))
+        // Moodle reads "false", "0" and an empty element as more than one answer.
+        const QString single =
+            node.textOf(QLatin1String("single")).value_or(QStringLiteral("true")).trimmed();
+        if (single == QLatin1String("false") || single == QLatin1String("0") || single.isEmpty())
             throw Skip{QStringLiteral("it lets the candidate choose more than one answer")};
 
+        // The other texts of the question are in the format of its text, unless they name their
+        // own.
         QuestionReader texts(fileName_, q);
-        if (const Node* questionText = node.child(QLatin1String("questiontext")))
-            q.text = texts.text(*questionText, q.figures);
+        const Node* questionText = node.child(QLatin1String("questiontext"));
+        const QString format = questionText
+                                   ? QuestionReader::formatOf(*questionText, QStringLiteral("html"))
+                                   : QStringLiteral("html");
+        if (questionText)
+            q.text = texts.text(*questionText, q.figures, format);
+        texts.oldImage(node, q.figures);
         if (const Node* feedback = node.child(QLatin1String("generalfeedback")))
-            q.background = texts.text(*feedback, q.answerFigures);
+            q.background = texts.text(*feedback, q.answerFigures, format);
         bool answerFeedback = false;
         for (const Node& answer : node.children) {
             if (answer.name != QLatin1String("answer"))
                 continue;
             ForeignAnswer a;
             a.fraction = answer.attributes.value(QLatin1String("fraction")).toDouble();
-            a.text = texts.text(answer, q.answerFigures);
+            a.text = texts.text(answer, q.answerFigures, format);
             if (const Node* feedback = answer.child(QLatin1String("feedback")))
                 answerFeedback =
-                    !texts.text(*feedback, q.answerFigures).isEmpty() || answerFeedback;
+                    !texts.text(*feedback, q.answerFigures, format).isEmpty() || answerFeedback;
             q.answers.push_back(a);
         }
         if (answerFeedback)

@@ -25,8 +25,8 @@ namespace {
 // Thrown from the check's progress to give up a whole check that a newer one has overtaken.
 struct Overtaken {};
 
-QString hostPathIn(const QString& root, const std::string& treePath) {
-    QString path = fromAnsi(treePath);
+QString hostPathIn(const QString& root, const std::string& treePath, CodePage page) {
+    QString path = fromAnsi(treePath, page);
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return root + QLatin1Char('/') + path;
 }
@@ -37,16 +37,17 @@ std::size_t digest(const std::string& bytes) {
 
 // A source that cannot be built names the question at fault, when it is one: that is where the
 // author mends it.
-PlacedFinding buildFailure(const std::string& what, quint64 version) {
+PlacedFinding buildFailure(const std::string& what, quint64 version, CodePage page) {
     PlacedFinding placed;
     placed.version = version;
     placed.finding.severity = Severity::Error;
-    placed.finding.message = QStringLiteral("The source cannot be built: %1.").arg(fromAnsi(what));
+    placed.finding.message =
+        QStringLiteral("The source cannot be built: %1.").arg(fromAnsi(what, page));
     static const QRegularExpression question(QStringLiteral("^bank \"(.*)\", question (-?\\d+)"));
-    const QRegularExpressionMatch match = question.match(fromAnsi(what));
+    const QRegularExpressionMatch match = question.match(fromAnsi(what, page));
     if (match.hasMatch()) {
         placed.place.kind = FindingPlace::Kind::Question;
-        placed.place.bank = toAnsi(match.captured(1)).value_or(std::string());
+        placed.place.bank = toAnsi(match.captured(1), page).value_or(std::string());
         placed.place.question = static_cast<int16_t>(match.captured(2).toInt());
     }
     return placed;
@@ -183,7 +184,7 @@ private:
         Result result;
         result.kind = Result::Kind::BuildFailure;
         result.version = job.version;
-        result.findings.push_back(buildFailure(what, job.version));
+        result.findings.push_back(buildFailure(what, job.version, codePageOf(job.source)));
         send(std::move(result));
     }
 
@@ -194,7 +195,7 @@ private:
         }
         for (const auto& [name, bytes] : job.figures) {
             const std::string path = "FigFiles\\" + name + ".jpg";
-            QFile::remove(hostPathIn(root_, path));
+            QFile::remove(hostPathIn(root_, path, codePageOf(job.source)));
             figureProblems_.erase(name);
             if (!bytes)
                 continue;
@@ -202,7 +203,7 @@ private:
                 DataSource one;
                 one.figures.emplace(name, *bytes);
                 const TreeFiles built = buildTreeFiles(one);
-                writeFilesInto({{path, built.at(path)}}, root_);
+                writeFilesInto({{path, built.at(path)}}, root_, codePageOf(job.source));
             } catch (const BankError& error) {
                 figureProblems_[name] = error.what();
             }
@@ -210,7 +211,7 @@ private:
     }
 
     // Writes what changed since the last job, and removes what is no longer built.
-    void sync(const TreeFiles& files) {
+    void sync(const TreeFiles& files, CodePage page) {
         TreeFiles changed;
         for (const auto& [path, bytes] : files) {
             const std::size_t d = digest(bytes);
@@ -222,13 +223,13 @@ private:
         }
         for (auto it = written_.begin(); it != written_.end();) {
             if (files.count(it->first) == 0) {
-                QFile::remove(hostPathIn(root_, it->first));
+                QFile::remove(hostPathIn(root_, it->first, page));
                 it = written_.erase(it);
             } else {
                 ++it;
             }
         }
-        writeFilesInto(changed, root_);
+        writeFilesInto(changed, root_, page);
     }
 
     void checkQuestionsOnTheirOwn(const Job& job) {
@@ -282,7 +283,7 @@ private:
             files = buildTreeFiles(job.source);
             if (!figureProblems_.empty())
                 throw BankError(figureProblems_.begin()->second);
-            sync(files);
+            sync(files, codePageOf(job.source));
         } catch (const BankError& error) {
             failed(error.what(), job);
             return;
@@ -394,6 +395,7 @@ void SourceChecker::startCheck() {
     job.source.categories = source.categories;
     job.source.disabled = source.disabled;
     job.source.banks = source.banks;
+    job.source.codePage = source.codePage;
     if (allFigures_) {
         for (const auto& [name, bytes] : source.figures)
             job.figures.emplace(name, bytes);
@@ -432,6 +434,7 @@ void SourceChecker::predict(const std::string& category, const std::string& test
     copy.categories = source.categories;
     copy.disabled = source.disabled;
     copy.banks = source.banks;
+    copy.codePage = source.codePage;
     worker_->predict(model_.version(), std::move(copy), category, test, drawingCount_);
 }
 

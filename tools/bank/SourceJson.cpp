@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cmath>
 
 namespace examtrainer::bank {
 
@@ -33,12 +34,14 @@ const QJsonValue& require(const QJsonValue& value, const std::string& where) {
     return value;
 }
 
-std::string textOf(const QJsonValue& value, const std::string& where) {
+std::string textOf(const QJsonValue& value, const std::string& where, CodePage page) {
     if (!require(value, where).isString())
         throw BankError(where + ": must be a text");
-    const std::optional<std::string> bytes = toAnsi(value.toString());
+    const std::optional<std::string> bytes = toAnsi(value.toString(), page);
     if (!bytes)
-        throw BankError(where + ": holds a character outside the Windows-1252 code page");
+        throw BankError(where + ": holds the character " +
+                        characterName(*firstUnstorable(value.toString(), page)).toStdString() +
+                        ", which " + codePageName(page).toStdString() + " cannot store");
     return *bytes;
 }
 
@@ -67,23 +70,24 @@ int16_t int16Of(const QJsonValue& value, const std::string& where) {
 }
 
 std::optional<std::string> optionalText(const QJsonObject& object, const char* key,
-                                        const std::string& where) {
+                                        const std::string& where, CodePage page) {
     const QJsonValue value = object.value(key);
     if (value.isUndefined())
         return std::nullopt;
-    return textOf(value, where + ", " + key);
+    return textOf(value, where + ", " + key, page);
 }
 
-std::vector<std::string> textsOf(const QJsonValue& value, const std::string& where) {
+std::vector<std::string> textsOf(const QJsonValue& value, const std::string& where, CodePage page) {
     const QJsonArray array = arrayOf(value, where);
     std::vector<std::string> texts;
     for (qsizetype i = 0; i < array.size(); ++i)
-        texts.push_back(textOf(array[i], at(where, i)));
+        texts.push_back(textOf(array[i], at(where, i), page));
     return texts;
 }
 
 std::optional<FigureList> figureList(const QJsonObject& object, const char* key,
-                                     const char* shortKey, const std::string& where) {
+                                     const char* shortKey, const std::string& where,
+                                     CodePage page) {
     const bool full = object.contains(key);
     const bool isShort = object.contains(shortKey);
     if (full && isShort)
@@ -93,13 +97,14 @@ std::optional<FigureList> figureList(const QJsonObject& object, const char* key,
     FigureList list;
     list.shortFile = isShort;
     list.names =
-        textsOf(object.value(full ? key : shortKey), where + ", " + (full ? key : shortKey));
+        textsOf(object.value(full ? key : shortKey), where + ", " + (full ? key : shortKey), page);
     if (list.names.size() > kFigureListFields)
         throw BankError(where + ", " + key + ": a figure list holds at most 11 figures");
     return list;
 }
 
-std::vector<LinkRecord> readLinks(const QJsonArray& records, const std::string& where) {
+std::vector<LinkRecord> readLinks(const QJsonArray& records, const std::string& where,
+                                  CodePage page) {
     std::vector<LinkRecord> links;
     for (qsizetype i = 0; i < records.size(); ++i) {
         const std::string recordWhere = at(where, i);
@@ -107,13 +112,14 @@ std::vector<LinkRecord> readLinks(const QJsonArray& records, const std::string& 
         if (fields.size() != 4)
             throw BankError(recordWhere + ": a link record has four fields");
         links.push_back(
-            {int16Of(fields[0], at(recordWhere, 0)), textOf(fields[1], at(recordWhere, 1)),
+            {int16Of(fields[0], at(recordWhere, 0)), textOf(fields[1], at(recordWhere, 1), page),
              int16Of(fields[2], at(recordWhere, 2)), int16Of(fields[3], at(recordWhere, 3))});
     }
     return links;
 }
 
-std::vector<DisabledRecord> readDisabled(const QJsonArray& records, const std::string& where) {
+std::vector<DisabledRecord> readDisabled(const QJsonArray& records, const std::string& where,
+                                         CodePage page) {
     std::vector<DisabledRecord> disabled;
     for (qsizetype i = 0; i < records.size(); ++i) {
         const std::string recordWhere = at(where, i);
@@ -121,18 +127,18 @@ std::vector<DisabledRecord> readDisabled(const QJsonArray& records, const std::s
         if (fields.size() != 2)
             throw BankError(recordWhere + ": a disabled record has two fields");
         disabled.push_back(
-            {int16Of(fields[0], at(recordWhere, 0)), textOf(fields[1], at(recordWhere, 1))});
+            {int16Of(fields[0], at(recordWhere, 0)), textOf(fields[1], at(recordWhere, 1), page)});
     }
     return disabled;
 }
 
-QuestionSource readQuestion(const QJsonObject& object, const std::string& where) {
+QuestionSource readQuestion(const QJsonObject& object, const std::string& where, CodePage page) {
     QuestionSource q;
     q.number = int16Of(object.value("number"), where + ".number");
     const std::string named = where + " (question " + std::to_string(q.number) + ")";
-    q.level = optionalText(object, "level", named);
-    q.points = optionalText(object, "points", named);
-    q.question = optionalText(object, "question", named);
+    q.level = optionalText(object, "level", named, page);
+    q.points = optionalText(object, "points", named, page);
+    q.question = optionalText(object, "question", named, page);
     if (object.contains("answers")) {
         const QJsonArray answers = arrayOf(object.value("answers"), named + ", answers");
         if (answers.size() != 3 && answers.size() != 4)
@@ -142,36 +148,36 @@ QuestionSource readQuestion(const QJsonObject& object, const std::string& where)
             if (answers[i].isNull())
                 q.answers->push_back(std::nullopt);
             else
-                q.answers->push_back(textOf(answers[i], at(named + ", answers", i)));
+                q.answers->push_back(textOf(answers[i], at(named + ", answers", i), page));
         }
     }
-    q.key = optionalText(object, "key", named);
-    q.area = optionalText(object, "area", named);
-    q.comments = optionalText(object, "comments", named);
-    q.figures = figureList(object, "figures", "figureFields", named);
-    q.answerFigures = figureList(object, "answerFigures", "answerFigureFields", named);
+    q.key = optionalText(object, "key", named, page);
+    q.area = optionalText(object, "area", named, page);
+    q.comments = optionalText(object, "comments", named, page);
+    q.figures = figureList(object, "figures", "figureFields", named, page);
+    q.answerFigures = figureList(object, "answerFigures", "answerFigureFields", named, page);
     return q;
 }
 
-BankSource readBank(const QString& path) {
+BankSource readBank(const QString& path, CodePage page) {
     const std::string file = path.toStdString();
     const QJsonObject root = objectOf(readJson(path).object(), file);
     BankSource bank;
-    bank.name = textOf(root.value("name"), file + ": name");
+    bank.name = textOf(root.value("name"), file + ": name", page);
     const QJsonArray questions = arrayOf(root.value("questions"), file + ": questions");
     for (qsizetype i = 0; i < questions.size(); ++i) {
         const std::string where = at(file + ": questions", i);
-        bank.questions.push_back(readQuestion(objectOf(questions[i], where), where));
+        bank.questions.push_back(readQuestion(objectOf(questions[i], where), where, page));
     }
     return bank;
 }
 
-TestSetSource readTestSet(const QJsonObject& object, const std::string& where) {
+TestSetSource readTestSet(const QJsonObject& object, const std::string& where, CodePage page) {
     TestSetSource test;
-    test.name = textOf(object.value("name"), where + ".name");
+    test.name = textOf(object.value("name"), where + ".name", page);
     const QJsonValue settings = require(object.value("settings"), where + ".settings");
     if (!settings.isNull()) {
-        const std::vector<std::string> fields = textsOf(settings, where + ".settings");
+        const std::vector<std::string> fields = textsOf(settings, where + ".settings", page);
         if (fields.size() != 6)
             throw BankError(where + ".settings: must hold the six fields of TestData.txt");
         test.settings.emplace();
@@ -179,7 +185,7 @@ TestSetSource readTestSet(const QJsonObject& object, const std::string& where) {
     }
     const QJsonValue links = object.value("links");
     if (!links.isUndefined())
-        test.links = readLinks(arrayOf(links, where + ".links"), where + ".links");
+        test.links = readLinks(arrayOf(links, where + ".links"), where + ".links", page);
     return test;
 }
 
@@ -193,23 +199,23 @@ std::string readBytes(const QString& path) {
 
 // Writing.
 
-QJsonValue textValue(const std::string& text) {
-    return fromAnsi(text);
+QJsonValue textValue(const std::string& text, CodePage page) {
+    return fromAnsi(text, page);
 }
 
-QJsonArray textArray(const std::vector<std::string>& texts) {
+QJsonArray textArray(const std::vector<std::string>& texts, CodePage page) {
     QJsonArray array;
     for (const std::string& text : texts)
-        array.append(textValue(text));
+        array.append(textValue(text, page));
     return array;
 }
 
-QJsonObject questionObject(const QuestionSource& q) {
+QJsonObject questionObject(const QuestionSource& q, CodePage page) {
     QJsonObject object;
     object["number"] = q.number;
     auto put = [&](const char* key, const std::optional<std::string>& text) {
         if (text)
-            object[key] = textValue(*text);
+            object[key] = textValue(*text, page);
     };
     put("level", q.level);
     put("points", q.points);
@@ -217,17 +223,18 @@ QJsonObject questionObject(const QuestionSource& q) {
     if (q.answers) {
         QJsonArray answers;
         for (const std::optional<std::string>& answer : *q.answers)
-            answers.append(answer ? textValue(*answer) : QJsonValue(QJsonValue::Null));
+            answers.append(answer ? textValue(*answer, page) : QJsonValue(QJsonValue::Null));
         object["answers"] = answers;
     }
     put("key", q.key);
     put("area", q.area);
     put("comments", q.comments);
     if (q.figures)
-        object[q.figures->shortFile ? "figureFields" : "figures"] = textArray(q.figures->names);
+        object[q.figures->shortFile ? "figureFields" : "figures"] =
+            textArray(q.figures->names, page);
     if (q.answerFigures)
         object[q.answerFigures->shortFile ? "answerFigureFields" : "answerFigures"] =
-            textArray(q.answerFigures->names);
+            textArray(q.answerFigures->names, page);
     return object;
 }
 
@@ -243,64 +250,83 @@ DataSource readSource(const QString& sourceFolder) {
     const QJsonObject root = objectOf(readJson(cataloguePath).object(), file);
 
     DataSource source;
+    const QJsonValue codePage = root.value("codePage");
+    if (!codePage.isUndefined()) {
+        const double number = codePage.toDouble(0.5);
+        source.codePage =
+            codePage.isDouble() && number >= 0 && number < 100000 && number == std::floor(number)
+                ? codePageNumbered(static_cast<long long>(number))
+                : std::nullopt;
+        if (!source.codePage)
+            throw BankError(file + ": codePage: must be one of " + codePageNumbers().toStdString() +
+                            " (the Windows code page of the texts)");
+    }
+    const CodePage page = codePageOf(source);
     const QJsonArray categories = arrayOf(root.value("categories"), file + ": categories");
     for (qsizetype c = 0; c < categories.size(); ++c) {
         const std::string where = at(file + ": categories", c);
         const QJsonObject object = objectOf(categories[c], where);
         CategorySource category;
-        category.name = textOf(object.value("name"), where + ".name");
+        category.name = textOf(object.value("name"), where + ".name", page);
         const QJsonValue tests = require(object.value("tests"), where + ".tests");
         if (!tests.isNull()) {
             category.tests.emplace();
             const QJsonArray list = arrayOf(tests, where + ".tests");
             for (qsizetype t = 0; t < list.size(); ++t) {
                 const std::string testWhere = at(where + ".tests", t);
-                category.tests->push_back(readTestSet(objectOf(list[t], testWhere), testWhere));
+                category.tests->push_back(
+                    readTestSet(objectOf(list[t], testWhere), testWhere, page));
             }
         }
         source.categories.push_back(std::move(category));
     }
     const QJsonValue disabled = root.value("disabled");
     if (!disabled.isUndefined())
-        source.disabled = readDisabled(arrayOf(disabled, file + ": disabled"), file + ": disabled");
+        source.disabled =
+            readDisabled(arrayOf(disabled, file + ": disabled"), file + ": disabled", page);
 
     const QDir banks(sourceFolder + QStringLiteral("/banks"));
     for (const QString& name : banks.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name))
-        source.banks.push_back(readBank(banks.filePath(name)));
+        source.banks.push_back(readBank(banks.filePath(name), page));
 
     const QDir figures(sourceFolder + QStringLiteral("/figures"));
     for (const QString& name : figures.entryList({QStringLiteral("*.jpg"), QStringLiteral("*.JPG")},
                                                  QDir::Files, QDir::Name)) {
-        const std::optional<std::string> figureName = toAnsi(name.chopped(4));
+        const std::optional<std::string> figureName = toAnsi(name.chopped(4), page);
         if (!figureName)
             throw BankError(figures.filePath(name).toStdString() +
-                            ": the name holds a character outside the Windows-1252 code page");
+                            ": the name holds the character " +
+                            characterName(*firstUnstorable(name, page)).toStdString() + ", which " +
+                            codePageName(page).toStdString() + " cannot store");
         source.figures[*figureName] = readBytes(figures.filePath(name));
     }
     return source;
 }
 
 TreeFiles sourceFiles(const DataSource& source) {
+    const CodePage page = codePageOf(source);
     TreeFiles files;
     QJsonObject catalogue;
+    if (source.codePage)
+        catalogue["codePage"] = codePageNumber(*source.codePage);
     QJsonArray categories;
     for (const CategorySource& category : source.categories) {
         QJsonObject object;
-        object["name"] = textValue(category.name);
+        object["name"] = textValue(category.name, page);
         if (category.tests) {
             QJsonArray tests;
             for (const TestSetSource& test : *category.tests) {
                 QJsonObject testObject;
-                testObject["name"] = textValue(test.name);
+                testObject["name"] = textValue(test.name, page);
                 testObject["settings"] =
-                    test.settings
-                        ? QJsonValue(textArray({test.settings->begin(), test.settings->end()}))
-                        : QJsonValue(QJsonValue::Null);
+                    test.settings ? QJsonValue(textArray(
+                                        {test.settings->begin(), test.settings->end()}, page))
+                                  : QJsonValue(QJsonValue::Null);
                 if (test.links) {
                     QJsonArray links;
                     for (const LinkRecord& link : *test.links)
-                        links.append(
-                            QJsonArray{link.first, textValue(link.bank), link.question, link.last});
+                        links.append(QJsonArray{link.first, textValue(link.bank, page),
+                                                link.question, link.last});
                     testObject["links"] = links;
                 }
                 tests.append(testObject);
@@ -315,7 +341,7 @@ TreeFiles sourceFiles(const DataSource& source) {
     if (source.disabled) {
         QJsonArray disabled;
         for (const DisabledRecord& record : *source.disabled)
-            disabled.append(QJsonArray{record.question, textValue(record.bank)});
+            disabled.append(QJsonArray{record.question, textValue(record.bank, page)});
         catalogue["disabled"] = disabled;
     }
     files["catalogue.json"] = jsonBytes(catalogue);
@@ -323,15 +349,20 @@ TreeFiles sourceFiles(const DataSource& source) {
     for (const BankSource& bank : source.banks) {
         QJsonArray questions;
         for (const QuestionSource& question : bank.questions)
-            questions.append(questionObject(question));
+            questions.append(questionObject(question, page));
         QJsonObject object;
-        object["name"] = textValue(bank.name);
+        object["name"] = textValue(bank.name, page);
         object["questions"] = questions;
         files["banks/" + checkedName(bank.name, "bank") + ".json"] = jsonBytes(object);
     }
     for (const auto& [name, bytes] : source.figures)
         files["figures/" + checkedName(name, "figure") + ".jpg"] = bytes;
     return files;
+}
+
+void writeSource(const DataSource& source, const QString& folder) {
+    writeFolder(sourceFiles(source), folder, {QStringLiteral("catalogue.json")},
+                codePageOf(source));
 }
 
 } // namespace examtrainer::bank

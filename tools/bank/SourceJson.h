@@ -14,4 +14,8 @@ DataSource readSource(const QString& sourceFolder);
 // The files of the readable source folder for a data source, by path below that folder.
 TreeFiles sourceFiles(const DataSource& source);
 
+// Writes the source as the readable source folder (see writeFolder): a folder that holds
+// something else than a source is left alone.
+void writeSource(const DataSource& source, const QString& folder);
+
 } // namespace examtrainer::bank

@@ -216,6 +216,103 @@ private:
     std::optional<std::string> bytes_;
 };
 
+// The code page is how every text of the source is read: once it changes, everything is shown anew.
+class SourceModel::CodePageEdit : public Edit {
+public:
+    CodePageEdit(SourceModel& model, std::optional<CodePage> page, const QString& text)
+        : Edit(model, text), page_(page) {}
+
+protected:
+    void swap(DataSource& source) override {
+        std::swap(source.codePage, page_);
+        model_.changes_.everything = true;
+    }
+    void notify(SourceModel& model) override { emit model.reset(); }
+
+private:
+    std::optional<CodePage> page_;
+};
+
+namespace {
+
+// Every text and name of the source read in one code page and stored in another.
+class Recoding {
+public:
+    Recoding(CodePage from, CodePage to) : from_(from), to_(to) {}
+
+    void text(std::string& bytes, const std::string& where) const {
+        const QString shown = fromAnsi(bytes, from_);
+        const std::optional<std::string> stored = toAnsi(shown, to_);
+        if (!stored)
+            throw BankError(where + ": \"" + shown.left(60).toStdString() +
+                            "\" holds a character that " + codePageName(to_).toStdString() +
+                            " cannot hold");
+        bytes = *stored;
+    }
+    void text(std::optional<std::string>& bytes, const std::string& where) const {
+        if (bytes)
+            text(*bytes, where);
+    }
+
+    DataSource operator()(DataSource source) const {
+        for (CategorySource& category : source.categories) {
+            const std::string where = "category " + fromAnsi(category.name, from_).toStdString();
+            text(category.name, where);
+            if (!category.tests)
+                continue;
+            for (TestSetSource& test : *category.tests) {
+                text(test.name, where + ", a test");
+                if (test.settings) {
+                    for (std::string& field : *test.settings)
+                        text(field, where + ", the settings of " + test.name);
+                }
+                if (test.links) {
+                    for (LinkRecord& link : *test.links)
+                        text(link.bank, where + ", the links of " + test.name);
+                }
+            }
+        }
+        if (source.disabled) {
+            for (DisabledRecord& record : *source.disabled)
+                text(record.bank, "the disabled list");
+        }
+        for (BankSource& bank : source.banks) {
+            const std::string where = "bank " + fromAnsi(bank.name, from_).toStdString();
+            text(bank.name, where);
+            for (QuestionSource& q : bank.questions) {
+                const std::string at = where + ", question " + std::to_string(q.number);
+                for (std::optional<std::string>* field :
+                     {&q.level, &q.points, &q.question, &q.key, &q.area, &q.comments})
+                    text(*field, at);
+                if (q.answers) {
+                    for (std::optional<std::string>& answer : *q.answers)
+                        text(answer, at);
+                }
+                for (std::optional<FigureList>* list : {&q.figures, &q.answerFigures}) {
+                    if (*list) {
+                        for (std::string& name : (*list)->names)
+                            text(name, at + ", its figures");
+                    }
+                }
+            }
+        }
+        std::map<std::string, std::string> figures;
+        for (auto& [name, bytes] : source.figures) {
+            std::string recoded = name;
+            text(recoded, "the figures");
+            figures.emplace(std::move(recoded), std::move(bytes));
+        }
+        source.figures = std::move(figures);
+        return source;
+    }
+
+private:
+    CodePage from_;
+    CodePage to_;
+};
+
+} // namespace
+
 SourceModel::SourceModel(QObject* parent) : QObject(parent) {
     changes_.everything = true;
 }
@@ -253,6 +350,7 @@ void SourceModel::save() {
 
 void SourceModel::saveAs(const QString& folder) {
     const TreeFiles files = sourceFiles(source_);
+    const CodePage page = codePageOf(source_);
     const QString target = QFileInfo(folder).absoluteFilePath();
     replaceFolder(target, {QStringLiteral("catalogue.json")}, [&](const QString& building) {
         // What the source reads from the folder is written anew; anything else there is kept.
@@ -269,7 +367,7 @@ void SourceModel::saveAs(const QString& folder) {
             }
             copyFolder(target, building, owned);
         }
-        writeFilesInto(files, building);
+        writeFilesInto(files, building, page);
     });
     folder_ = target;
     undoStack_.setClean();
@@ -432,7 +530,8 @@ void SourceModel::checkNewBankName(const std::string& name, int except) const {
     checkedName(name + "Ref", "the bank name");
     for (std::size_t i = 0; i < source_.banks.size(); ++i) {
         if (static_cast<int>(i) != except &&
-            fromAnsi(source_.banks[i].name).compare(fromAnsi(name), Qt::CaseInsensitive) == 0)
+            fromAnsi(source_.banks[i].name, codePageOf(source_))
+                    .compare(fromAnsi(name, codePageOf(source_)), Qt::CaseInsensitive) == 0)
             throw BankError("the source holds a bank named \"" + source_.banks[i].name +
                             "\" already");
     }
@@ -444,7 +543,7 @@ int SourceModel::addBank(const std::string& name) {
     bank.name = name;
     const int index = static_cast<int>(source_.banks.size());
     push(new BankInsertion(*this, index, std::move(bank), true,
-                           tr("New bank \"%1\"").arg(fromAnsi(name))));
+                           tr("New bank \"%1\"").arg(fromAnsi(name, codePageOf(source_)))));
     return index;
 }
 
@@ -454,7 +553,8 @@ void SourceModel::renameBank(int bank, const std::string& name) {
         return;
     checkNewBankName(name, bank);
     auto [categories, disabled] = withoutReferences(old, {}, name);
-    beginStep(tr("Rename bank \"%1\" to \"%2\"").arg(fromAnsi(old), fromAnsi(name)));
+    beginStep(tr("Rename bank \"%1\" to \"%2\"")
+                  .arg(fromAnsi(old, codePageOf(source_)), fromAnsi(name, codePageOf(source_))));
     push(new BankNameEdit(*this, bank, name, QString()));
     if (categories != source_.categories)
         push(new CatalogueEdit(*this, std::move(categories), QString(), -1));
@@ -466,7 +566,7 @@ void SourceModel::renameBank(int bank, const std::string& name) {
 void SourceModel::removeBank(int bank) {
     const std::string name = source_.banks.at(bank).name;
     auto [categories, disabled] = withoutReferences(name, {}, std::nullopt);
-    beginStep(tr("Delete bank \"%1\"").arg(fromAnsi(name)));
+    beginStep(tr("Delete bank \"%1\"").arg(fromAnsi(name, codePageOf(source_))));
     if (categories != source_.categories)
         push(new CatalogueEdit(*this, std::move(categories), QString(), -1));
     if (disabled != source_.disabled)
@@ -483,8 +583,9 @@ void SourceModel::setFigure(const std::string& name, std::optional<std::string> 
         return;
     if (bytes)
         checkedName(name, "the figure name");
-    const QString text = bytes ? tr("Add figure \"%1\"").arg(fromAnsi(name))
-                               : tr("Remove figure \"%1\"").arg(fromAnsi(name));
+    const QString text = bytes
+                             ? tr("Add figure \"%1\"").arg(fromAnsi(name, codePageOf(source_)))
+                             : tr("Remove figure \"%1\"").arg(fromAnsi(name, codePageOf(source_)));
     push(new FigureEdit(*this, name, std::move(bytes), text));
 }
 
@@ -502,10 +603,20 @@ void SourceModel::setDisabled(std::optional<std::vector<DisabledRecord>> disable
     push(new DisabledEdit(*this, std::move(disabled), text));
 }
 
+void SourceModel::setCodePage(CodePage page) {
+    if (page == codePageOf(source_))
+        return;
+    DataSource after = Recoding(codePageOf(source_), page)(source_);
+    after.codePage = page;
+    replaceSource(std::move(after), tr("Code page %1").arg(codePageName(page)));
+}
+
 void SourceModel::replaceSource(DataSource after, const QString& text) {
     if (after == source_)
         return;
     beginStep(text);
+    if (after.codePage != source_.codePage)
+        push(new CodePageEdit(*this, after.codePage, QString()));
     if (after.categories != source_.categories)
         push(new CatalogueEdit(*this, std::move(after.categories), QString(), -1));
     if (after.disabled != source_.disabled)

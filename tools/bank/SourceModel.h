@@ -107,6 +107,10 @@ public:
                        int mergeKey = -1);
     void setDisabled(std::optional<std::vector<DisabledRecord>> disabled, const QString& text);
 
+    // Puts the source's texts and names into another code page, as one step. Throws BankError
+    // naming the first text with a character the code page cannot hold; nothing changes then.
+    void setCodePage(CodePage page);
+
     // Makes the source what after is, in one step, changing only what differs: an import.
     void replaceSource(DataSource after, const QString& text);
 
@@ -138,6 +142,7 @@ private:
     class CatalogueEdit;
     class DisabledEdit;
     class FigureEdit;
+    class CodePageEdit;
     friend class Edit;
 
     void push(Edit* edit);

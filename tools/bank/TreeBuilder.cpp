@@ -2,8 +2,10 @@
 
 #include "BankError.h"
 #include "FieldWriter.h"
+#include "platform/DataRoot.h"
 #include "textstore/TextCipher.h"
 
+#include <cstring>
 #include <set>
 
 namespace examtrainer::bank {
@@ -158,6 +160,10 @@ void addFigures(TreeFiles& files, const DataSource& source) {
 
 TreeFiles buildTreeFiles(const DataSource& source) {
     TreeFiles files;
+    // A source that names no code page makes a tree that names none, as trees always were.
+    if (source.codePage)
+        addFile(files, codePageFilePath().substr(std::strlen(kDataRoot)),
+                fieldLines({std::to_string(codePageNumber(*source.codePage))}, "the code page"));
     addCatalogue(files, source);
     addDisabledList(files, source);
     std::set<std::string> banks;
@@ -168,6 +174,10 @@ TreeFiles buildTreeFiles(const DataSource& source) {
     }
     addFigures(files, source);
     return files;
+}
+
+void writeTree(const DataSource& source, const QString& hostRoot) {
+    writeTreeFiles(buildTreeFiles(source), hostRoot, codePageOf(source));
 }
 
 } // namespace examtrainer::bank

@@ -9,4 +9,8 @@ namespace examtrainer::bank {
 // anything the tree cannot hold.
 TreeFiles buildTreeFiles(const DataSource& source);
 
+// Builds the tree of the source and writes it as the folder hostRoot (see writeTreeFiles), its
+// names in the source's code page.
+void writeTree(const DataSource& source, const QString& hostRoot);
+
 } // namespace examtrainer::bank

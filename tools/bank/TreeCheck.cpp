@@ -10,6 +10,7 @@
 #include "generation/IndexFiles.h"
 #include "generation/TestLayout.h"
 #include "platform/AnsiText.h"
+#include "platform/CodePage.h"
 #include "platform/DataFile.h"
 #include "platform/DataRoot.h"
 #include "platform/Errors.h"
@@ -39,7 +40,7 @@ const QString kNotPrepared = QStringLiteral("\"A Test-set has not been prepared 
 constexpr qsizetype kLongestShownName = 120;
 const QString kNoReference = QStringLiteral("\"There is no refference for this question.\"");
 
-// Data texts are Windows-1252 bytes; the report is for people.
+// Data texts are bytes in the tree's code page; the report is for people.
 QString q(const std::string& ansi) {
     return fromAnsi(ansi);
 }
@@ -102,6 +103,7 @@ public:
 
     CheckReport run() {
         const DataRootOverride rootOverride(root_);
+        checkCodePage();
         checkCatalogue();
         checkDisabledList();
         return std::move(report_);
@@ -175,10 +177,27 @@ private:
             if (asked[k] == found[k] || !QFileInfo::exists(root_ + QLatin1Char('/') + path))
                 continue;
             const bool isFolder = folder || k + 1 < found.size();
+            // A bank's folders are asked for by the links, which are reported instead.
+            if (isFolder && linkedFolders_.count(path + QLatin1Char('/')))
+                continue;
             report_.warning(path + (isFolder ? QStringLiteral("/") : QString()),
                             QStringLiteral("The trainer asks for \"%1\", which matches this name "
                                            "only where letter case is ignored.")
                                 .arg(asked[k]));
+        }
+    }
+
+    // --- Code page ----------------------------------------------------------------------------
+
+    void checkCodePage() {
+        const std::string path = codePageFilePath();
+        locate(path);
+        try {
+            readTreeCodePage();
+        } catch (const DataError& error) {
+            report_.error(where(path),
+                          problemOf(error) + QStringLiteral(" The trainer cannot start: it would "
+                                                            "show every text of the tree wrong."));
         }
     }
 
@@ -398,6 +417,7 @@ private:
                                           .arg(n));
         }
 
+        reportBanksInOtherCase(state, std::min(usable, state.linkLevel.size()), file);
         std::map<std::string, std::size_t> missingBanks;
         std::map<std::string, std::size_t> outsideBanks;
         bool questionsReadable = true;
@@ -465,6 +485,64 @@ private:
             }
         }
         return drawable && questionsReadable;
+    }
+
+    // A bank that the links name in another letter case than its folders is found only where
+    // letter case is ignored. The author mends the records that ask for it, so they are reported,
+    // not the folders.
+    void reportBanksInOtherCase(const ExamState& state, std::size_t records, const QString& file) {
+        std::map<std::string, std::pair<std::vector<std::size_t>, QStringList>> banks;
+        for (std::size_t i = 0; i < records; ++i) {
+            const std::string& bank = state.linkBank[i];
+            if (const auto known = banks.find(bank); known != banks.end()) {
+                if (!known->second.second.isEmpty())
+                    known->second.first.push_back(i + 1);
+                continue;
+            }
+            QStringList folders;
+            // The bank's folder, and its reference folder, which holds the question's own.
+            const std::optional<QString> questions = mapDataPath(bankFolder(bank));
+            const std::optional<QString> reference =
+                mapDataPath(referenceFilePath(bank, state.linkQuestionNumber[i], ""));
+            for (const auto& [host, name] :
+                 {std::pair{questions, bank},
+                  std::pair{reference ? std::optional<QString>(QFileInfo(*reference).path())
+                                      : std::nullopt,
+                            bank + "Ref"}}) {
+                if (!host || !host->startsWith(root_ + QLatin1Char('/')))
+                    continue;
+                const QFileInfo found(*host);
+                if (found.isDir() && found.fileName() != q(name) &&
+                    found.fileName().compare(q(name), Qt::CaseInsensitive) == 0)
+                    folders << found.absoluteFilePath().mid(root_.size() + 1) + QLatin1Char('/');
+            }
+            banks[bank] = {folders.isEmpty() ? std::vector<std::size_t>{}
+                                             : std::vector<std::size_t>{i + 1},
+                           folders};
+        }
+        for (const auto& [bank, found] : banks) {
+            const auto& [numbers, folders] = found;
+            if (folders.isEmpty())
+                continue;
+            for (const QString& folder : folders)
+                linkedFolders_.insert(folder);
+            QStringList shown;
+            for (std::size_t k = 0; k < std::min<std::size_t>(numbers.size(), 3); ++k)
+                shown << QString::number(numbers[k]);
+            if (numbers.size() > 3)
+                shown << QStringLiteral("%1 more").arg(numbers.size() - 3);
+            report_.warning(
+                file,
+                QStringLiteral("%1 %2 %3 bank %4, which matches %5 %6 only "
+                               "where letter case is ignored: on a host that "
+                               "matches names exactly %7 missing.")
+                    .arg(QLatin1String(numbers.size() == 1 ? "Record" : "Records"), listed(shown),
+                         QLatin1String(numbers.size() == 1 ? "links" : "link"), inQuotes(bank),
+                         QLatin1String(folders.size() == 1 ? "the folder" : "the folders"),
+                         listed(folders),
+                         QLatin1String(numbers.size() == 1 ? "its question is"
+                                                           : "their questions are")));
+        }
     }
 
     static std::string bankFolder(const std::string& bank) {
@@ -926,6 +1004,8 @@ private:
     std::set<QuestionKey> filesChecked_;
     std::set<std::string> figuresChecked_;
     std::set<QuestionKey> linked_;
+    // Folders under the data root whose letter case is reported on the links that ask for them.
+    std::set<QString> linkedFolders_;
 };
 
 } // namespace

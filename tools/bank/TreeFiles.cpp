@@ -30,8 +30,8 @@ const std::string& checkedName(const std::string& name, const std::string& where
 
 namespace {
 
-QString hostRelative(const std::string& treePath) {
-    QString path = fromAnsi(treePath);
+QString hostRelative(const std::string& treePath, CodePage page) {
+    QString path = fromAnsi(treePath, page);
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return path;
 }
@@ -47,9 +47,9 @@ void writeOne(const QString& path, const std::string& bytes) {
 
 } // namespace
 
-void writeFilesInto(const TreeFiles& files, const QString& folder) {
+void writeFilesInto(const TreeFiles& files, const QString& folder, CodePage page) {
     for (const auto& [path, bytes] : files)
-        writeOne(folder + QLatin1Char('/') + hostRelative(path), bytes);
+        writeOne(folder + QLatin1Char('/') + hostRelative(path, page), bytes);
 }
 
 void copyFolder(const QString& from, const QString& to, const std::set<QString>& leftOut) {
@@ -120,12 +120,14 @@ void replaceFolder(const QString& target, const QStringList& markers,
     QDir(old).removeRecursively();
 }
 
-void writeFolder(const TreeFiles& files, const QString& target, const QStringList& markers) {
-    replaceFolder(target, markers, [&](const QString& folder) { writeFilesInto(files, folder); });
+void writeFolder(const TreeFiles& files, const QString& target, const QStringList& markers,
+                 CodePage page) {
+    replaceFolder(target, markers,
+                  [&](const QString& folder) { writeFilesInto(files, folder, page); });
 }
 
-void writeTreeFiles(const TreeFiles& files, const QString& hostRoot) {
-    writeFolder(files, hostRoot, {QStringLiteral("TestSets"), QStringLiteral("QuestionSet")});
+void writeTreeFiles(const TreeFiles& files, const QString& hostRoot, CodePage page) {
+    writeFolder(files, hostRoot, {QStringLiteral("TestSets"), QStringLiteral("QuestionSet")}, page);
 }
 
 } // namespace examtrainer::bank

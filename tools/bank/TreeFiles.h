@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/CodePage.h"
+
 #include <QString>
 #include <functional>
 #include <map>
@@ -17,8 +19,9 @@ using TreeFiles = std::map<std::string, std::string>;
 // where, for a name that would leave the data root or that Windows cannot hold.
 const std::string& checkedName(const std::string& name, const std::string& where);
 
-// Writes every file below folder, making the folders they need.
-void writeFilesInto(const TreeFiles& files, const QString& folder);
+// Writes every file below folder, making the folders they need. The names in the paths are in the
+// code page given, and the host's names UTF-8.
+void writeFilesInto(const TreeFiles& files, const QString& folder, CodePage page);
 
 // Copies the folder from into the folder to, everything but the paths left out (relative to
 // from, with "/" between names); a link stays a link. Throws BankError naming what cannot be
@@ -36,9 +39,10 @@ void replaceFolder(const QString& target, const QStringList& markers,
 // Writes the files as the folder target, replacing what was there. The folder is written beside
 // it first and only then moved into place. A non-empty target that holds none of the marker
 // names is refused, so that a slip of the command line cannot replace an unrelated folder.
-void writeFolder(const TreeFiles& files, const QString& target, const QStringList& markers);
+void writeFolder(const TreeFiles& files, const QString& target, const QStringList& markers,
+                 CodePage page);
 
 // A data tree: TestSets or QuestionSet mark an earlier one.
-void writeTreeFiles(const TreeFiles& files, const QString& hostRoot);
+void writeTreeFiles(const TreeFiles& files, const QString& hostRoot, CodePage page);
 
 } // namespace examtrainer::bank

@@ -4,6 +4,7 @@
 #include "catalogue/CatalogueFiles.h"
 #include "generation/IndexFiles.h"
 #include "platform/AnsiText.h"
+#include "platform/CodePage.h"
 #include "platform/DataFile.h"
 #include "platform/DataRoot.h"
 #include "platform/Errors.h"
@@ -107,7 +108,8 @@ std::optional<std::string> ansi(const QString& name, const QString& where) {
     const std::optional<std::string> bytes = toAnsi(name);
     if (!bytes)
         throw BankError(where.toStdString() + ": the name " + name.toStdString() +
-                        " holds a character outside the Windows-1252 code page");
+                        " holds a character outside the tree's code page, " +
+                        codePageName(treeCodePage()).toStdString());
     return bytes;
 }
 
@@ -214,6 +216,9 @@ DataSource readTree(const QString& hostRoot) {
     const DataRootOverride rootOverride(hostRoot);
     DataSource source;
     try {
+        const CodePage page = readTreeCodePage();
+        if (dataFileExists(codePageFilePath()))
+            source.codePage = page;
         for (const std::string& categoryName : nameList(categoryListPath())) {
             CategorySource category;
             category.name = categoryName;

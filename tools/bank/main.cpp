@@ -36,6 +36,7 @@ const char* const kUsage =
     "                           status 0 when nothing is found, 1 when anything is, 2 when\n"
     "                           the tree cannot be read; the tree itself is only read\n"
     "  import FORMAT FILE SOURCE --bank NAME [--points N] [--level LEVEL] [--replace]\n"
+    "         [--code-page N]\n"
     "                           add the questions of a question file of a learning platform\n"
     "                           (FORMAT moodle, gift or aiken) to the readable source folder\n"
     "                           SOURCE as the bank NAME, numbered in file order from 1; a\n"
@@ -44,7 +45,10 @@ const char* const kUsage =
     "                           what the file does not give; --replace replaces a bank of that\n"
     "                           name; the bank is checked as though a test linked it and the\n"
     "                           whole source checked again, and the source is written only\n"
-    "                           when the import adds no error to what the check finds\n"
+    "                           when the import adds no error to what the check finds;\n"
+    "                           --code-page gives the Windows code page (1250, 1251, 1252,\n"
+    "                           1253, 1254 or 1257) of a new source, whose texts are 1252\n"
+    "                           without it; an existing source keeps its own\n"
     "  export-as FORMAT SOURCE --bank NAME FILE\n"
     "                           write the bank NAME of the source folder SOURCE into FILE as\n"
     "                           Moodle XML, GIFT or Aiken (FORMAT moodle, gift or aiken), with\n"
@@ -52,11 +56,14 @@ const char* const kUsage =
     "  --help                   show this text\n"
     "  --version                show the version\n"
     "\n"
-    "SOURCE holds catalogue.json (categories, tests, settings, links, the disabled list),\n"
-    "banks/*.json (one per question bank) and figures/*.jpg.\n";
+    "SOURCE holds catalogue.json (the code page, categories, tests, settings, links, the\n"
+    "disabled list), banks/*.json (one per question bank) and figures/*.jpg.\n";
 
+// The reason alone: the whole usage would bury it.
 int usageError(const std::string& message) {
-    std::fprintf(stderr, "examtrainer-bank: %s\n\n%s", message.c_str(), kUsage);
+    std::fprintf(stderr,
+                 "examtrainer-bank: %s\nTry 'examtrainer-bank --help' for more information.\n",
+                 message.c_str());
     return 2;
 }
 
@@ -127,6 +134,7 @@ struct InterchangeArguments {
     std::optional<QString> bank;
     std::optional<QString> points;
     std::optional<QString> level;
+    std::optional<QString> codePage;
     bool replace = false;
 };
 
@@ -146,9 +154,10 @@ std::optional<InterchangeArguments> interchangeArguments(const QString& command,
                 return std::nullopt;
             }
             const QString value = args[++i];
-            (arg == QLatin1String("--bank")     ? parsed.bank
-             : arg == QLatin1String("--points") ? parsed.points
-                                                : parsed.level) = value;
+            (arg == QLatin1String("--bank")        ? parsed.bank
+             : arg == QLatin1String("--points")    ? parsed.points
+             : arg == QLatin1String("--code-page") ? parsed.codePage
+                                                   : parsed.level) = value;
         } else if (arg.startsWith(QLatin1String("--"))) {
             status = usageError(name + ": unknown option '" + arg.toStdString() + "'");
             return std::nullopt;
@@ -176,8 +185,9 @@ void printLines(const QStringList& lines) {
 
 int importCommand(const QStringList& args) {
     int status = 0;
-    const std::optional<InterchangeArguments> parsed = interchangeArguments(
-        QStringLiteral("import"), args, {"--bank", "--points", "--level", "--replace"}, status);
+    const std::optional<InterchangeArguments> parsed =
+        interchangeArguments(QStringLiteral("import"), args,
+                             {"--bank", "--points", "--level", "--replace", "--code-page"}, status);
     if (!parsed)
         return status;
     if (parsed->positional.size() != 3)
@@ -198,6 +208,14 @@ int importCommand(const QStringList& args) {
         request.level = levelNamed(*parsed->level);
         if (!request.level)
             return usageError("import: --level takes High, Medium or Low");
+    }
+    if (parsed->codePage) {
+        bool number = false;
+        const int value = parsed->codePage->trimmed().toInt(&number);
+        request.codePage = number ? examtrainer::codePageNumbered(value) : std::nullopt;
+        if (!request.codePage)
+            return usageError("import: --code-page takes " +
+                              examtrainer::codePageNumbers().toStdString());
     }
     ImportOutcome outcome;
     try {
@@ -247,7 +265,7 @@ int main(int argc, char* argv[]) {
         if (command == QLatin1String("build")) {
             if (args.size() != 3)
                 return usageError("build takes a source folder and a data root");
-            writeTreeFiles(buildTreeFiles(readSource(args[1])), args[2]);
+            writeTree(readSource(args[1]), args[2]);
             return 0;
         }
         if (command == QLatin1String("check"))
@@ -259,8 +277,7 @@ int main(int argc, char* argv[]) {
         if (command == QLatin1String("export")) {
             if (args.size() != 3)
                 return usageError("export takes a data root and a source folder");
-            writeFolder(sourceFiles(readTree(args[1])), args[2],
-                        {QStringLiteral("catalogue.json")});
+            writeSource(readTree(args[1]), args[2]);
             return 0;
         }
     } catch (const BankError& error) {

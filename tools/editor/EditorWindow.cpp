@@ -14,6 +14,7 @@
 #include "TreeCheck.h"
 #include "TreeFiles.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -57,6 +58,10 @@ QIcon themed(const char* name, QStyle::StandardPixmap fallback) {
 
 EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent), checker_(model_) {
     setObjectName(QStringLiteral("EditorWindow"));
+    // Before any view reads a text of a new or changed source, the texts are read in its code
+    // page: these connections come first.
+    for (auto signal : {&bank::SourceModel::reset, &bank::SourceModel::changed})
+        connect(&model_, signal, this, [this] { setEditedCodePage(codePageOf(model_.source())); });
     setAcceptDrops(false);
 
     browser_ = new BrowserPanel(model_, checker_, this);
@@ -269,6 +274,27 @@ void EditorWindow::buildMenus() {
     edit->addSeparator();
     edit->addAction(findAction_);
 
+    QMenu* codePages = edit->addMenu(tr("&Code Page"));
+    codePages->setObjectName(QStringLiteral("codePageMenu"));
+    auto* pages = new QActionGroup(this);
+    for (const CodePage page : kCodePages) {
+        QAction* choice = codePages->addAction(codePageName(page));
+        choice->setObjectName(QStringLiteral("codePage%1").arg(codePageNumber(page)));
+        choice->setCheckable(true);
+        choice->setStatusTip(tr("Store the source's texts in %1").arg(codePageName(page)));
+        pages->addAction(choice);
+        connect(choice, &QAction::triggered, this, [this, page] {
+            try {
+                model_.setCodePage(page);
+            } catch (const bank::BankError& error) {
+                tell(tr("Code Page"), tr("The source cannot be stored in %1:\n%2")
+                                          .arg(codePageName(page), what(error)));
+            }
+            updateCodePageMenu();
+        });
+    }
+    connect(codePages, &QMenu::aboutToShow, this, &EditorWindow::updateCodePageMenu);
+
     QMenu* bank = menuBar()->addMenu(tr("&Bank"));
     bank->addAction(newBankAction_);
     bank->addAction(renameBankAction_);
@@ -302,6 +328,15 @@ void EditorWindow::buildMenus() {
     tools->addAction(tryAction_);
 }
 
+void EditorWindow::updateCodePageMenu() {
+    const QString shown =
+        QStringLiteral("codePage%1").arg(codePageNumber(codePageOf(model_.source())));
+    for (QAction* action : findChildren<QAction*>()) {
+        if (action->objectName().startsWith(QLatin1String("codePage")))
+            action->setChecked(action->objectName() == shown);
+    }
+}
+
 void EditorWindow::updateTitle() {
     const QString folder = model_.folder();
     setWindowTitle(tr("%1[*] — Exam Trainer Editor")
@@ -332,6 +367,7 @@ void EditorWindow::updatePreview() {
     }
     const bank::BankSource& b = model_.source().banks[shown->first];
     const bank::QuestionSource& q = b.questions[shown->second];
+    preview_->setCodePage(model_.source().codePage);
     preview_->showQuestion(q, b.name, model_.source().figures, titleFor({b.name, q.number}));
 }
 
@@ -566,9 +602,10 @@ bool EditorWindow::importBank(const bank::ImportRequest& given) {
     std::optional<bank::DataSource> after;
     try {
         const bank::TreeFiles files = model_.files();
+        const CodePage page = codePageOf(model_.source());
         runInBackground(tr("Importing and checking %1…").arg(QFileInfo(given.file).fileName()),
                         [&] {
-                            bank::writeFilesInto(files, copy);
+                            bank::writeFilesInto(files, copy, page);
                             outcome = bank::importBank(request);
                             if (outcome.written)
                                 after = bank::readSource(copy);
@@ -620,7 +657,7 @@ bool EditorWindow::exportBank(const bank::ExportRequest& given) {
     request.source = work.filePath(QStringLiteral("source"));
     bank::ExportOutcome outcome;
     try {
-        bank::writeFilesInto(model_.files(), request.source);
+        bank::writeFilesInto(model_.files(), request.source, codePageOf(model_.source()));
         outcome = bank::exportBank(request);
     } catch (const bank::BankError& error) {
         tell(tr("Cannot Export"), what(error).replace(request.source, tr("the source")));
@@ -650,7 +687,7 @@ bool EditorWindow::buildTreeInto(const QString& folder) {
     try {
         const bank::DataSource& source = model_.source();
         runInBackground(tr("Building and checking the tree…"), [&] {
-            bank::writeTreeFiles(bank::buildTreeFiles(source), folder);
+            bank::writeTreeFiles(bank::buildTreeFiles(source), folder, codePageOf(source));
             report = bank::checkTree(folder);
         });
     } catch (const bank::BankError& error) {
@@ -734,7 +771,7 @@ bool EditorWindow::newBank(const QString& name) {
     if (!stored) {
         tell(tr("New Bank"), tr("The tree's code page (%1) cannot hold a character of the name "
                                 "\"%2\".")
-                                 .arg(codePageName(), name));
+                                 .arg(editedCodePageName(), name));
         return false;
     }
     try {

@@ -74,6 +74,7 @@ private:
     void buildActions();
     void buildMenus();
     void updateTitle();
+    void updateCodePageMenu();
     void updatePreview();
     void followCurrent();
     void keepShownQuestion();

@@ -279,7 +279,7 @@ std::optional<std::string> QuestionForm::stored(const QString& text, const QStri
     if (!bytes)
         emit problem(tr("The %1 holds a character that the tree's code page (%2) cannot hold; it "
                         "is marked, and the text is stored once it is mended.")
-                         .arg(field, codePageName()));
+                         .arg(field, editedCodePageName()));
     return bytes;
 }
 
@@ -381,7 +381,8 @@ void QuestionForm::addPictures(bool answerFigures, const QList<QUrl>& files) {
             problems << tr("%1: %2").arg(fileName, QString::fromStdString(error.what()));
             continue;
         }
-        const std::string name = bank::figureNameFor(model_.source().figures, fileName, bytes);
+        const std::string name =
+            bank::figureNameFor(model_.source().figures, fileName, bytes, editedCodePage());
         if (!begun) {
             model_.beginStep(tr("Add figures"));
             begun = true;

@@ -3,6 +3,7 @@
 #include "BankError.h"
 #include "PreviewImage.h"
 #include "SourceModel.h"
+#include "StoredText.h"
 #include "TreeBuilder.h"
 #include "exam/ExamWindow.h"
 #include "platform/AnsiText.h"
@@ -167,12 +168,13 @@ void QuestionPreview::render() {
     bank::DataSource one;
     one.banks.push_back({bank_, {*question_}});
     one.figures = figures_;
+    one.codePage = codePage_;
     try {
         tree_ = MemoryTree(bank::buildTreeFiles(one));
     } catch (const bank::BankError& error) {
         tree_ = MemoryTree();
         const QString notice =
-            tr("The trainer's tree cannot hold this question yet: %1").arg(fromAnsi(error.what()));
+            tr("The trainer's tree cannot hold this question yet: %1").arg(shownText(error.what()));
         examView_->setNotice(notice);
         reviewView_->setNotice(notice);
         return;
@@ -206,7 +208,7 @@ void QuestionPreview::renderExam() {
         examView_->setNotice(
             QStringLiteral("%1\n\n%2")
                 .arg(kNotPrepared,
-                     tr("(The trainer says so because: %1)").arg(fromAnsi(error.problem()))));
+                     tr("(The trainer says so because: %1)").arg(shownText(error.problem()))));
         return;
     }
     // The preview stands still at the moment the candidate starts the question.

@@ -47,6 +47,9 @@ public:
     void clear();
     void renderNow();
 
+    // The code page the source says its texts are in (nothing: the default one).
+    void setCodePage(std::optional<CodePage> page) { codePage_ = page; }
+
     // The answer box the correct answer shows in: -1 the key's own box (the default), 0 to 3 the
     // boxes a) to d).
     void setPlacement(int box);
@@ -91,6 +94,7 @@ private:
     std::map<std::string, std::string> figures_;
     std::string testName_;
     int placementBox_ = -1;
+    std::optional<CodePage> codePage_;
     QTimer later_;
 
     QTabWidget* tabs_ = nullptr;

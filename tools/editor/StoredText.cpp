@@ -4,20 +4,32 @@
 
 namespace examtrainer::editor {
 
+namespace {
+CodePage edited = kDefaultCodePage;
+} // namespace
+
+void setEditedCodePage(CodePage page) {
+    edited = page;
+}
+
+CodePage editedCodePage() {
+    return edited;
+}
+
 std::optional<std::string> storedText(const QString& text) {
-    return toAnsi(text);
+    return toAnsi(text, edited);
 }
 
 QString shownText(const std::string& bytes) {
-    return fromAnsi(bytes);
+    return fromAnsi(bytes, edited);
 }
 
 bool holds(QChar c) {
-    return toAnsi(QString(c)).has_value();
+    return toAnsi(QString(c), edited).has_value();
 }
 
-QString codePageName() {
-    return QStringLiteral("Windows-1252");
+QString editedCodePageName() {
+    return codePageName(edited);
 }
 
 } // namespace examtrainer::editor

@@ -1,13 +1,18 @@
 #pragma once
 
+#include "platform/CodePage.h"
+
 #include <QString>
 #include <optional>
 #include <string>
 
 namespace examtrainer::editor {
 
-// The tree's texts are bytes of one single-byte code page; the editor's fields are Unicode. These
-// are the only places the editor turns one into the other.
+// The source's texts are bytes of its single-byte code page; the editor's fields are Unicode.
+// These are the only places the editor turns one into the other, always in the code page of the
+// source being edited: the window sets it whenever the source changes.
+void setEditedCodePage(CodePage page);
+CodePage editedCodePage();
 
 // The bytes a text is stored as; nothing when a character of it has no byte in the code page.
 std::optional<std::string> storedText(const QString& text);
@@ -15,7 +20,7 @@ std::optional<std::string> storedText(const QString& text);
 QString shownText(const std::string& bytes);
 // Whether the code page holds the character.
 bool holds(QChar c);
-// The code page's name, for the messages that say a character cannot be stored.
-QString codePageName();
+// The code page's name ("Windows-1252"), for the messages that say a character cannot be stored.
+QString editedCodePageName();
 
 } // namespace examtrainer::editor

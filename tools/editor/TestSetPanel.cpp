@@ -429,7 +429,7 @@ void TestSetPanel::setName(const QString& text) {
     name_->setToolTip(name ? QString()
                            : tr("The tree's code page (%1) cannot hold a character of this name; "
                                 "it is kept once mended.")
-                                 .arg(codePageName()));
+                                 .arg(editedCodePageName()));
     name_->setStyleSheet(name ? QString() : QStringLiteral("QLineEdit { background: #ffd7d7; }"));
     if (!name)
         return;

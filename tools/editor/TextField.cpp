@@ -136,7 +136,7 @@ void TextField::mark() {
     } else {
         setToolTip(tr("The tree's code page (%1) cannot hold the marked characters: %2. The text "
                       "is stored once they are mended.")
-                       .arg(codePageName(), unholdable_));
+                       .arg(editedCodePageName(), unholdable_));
     }
 }
 

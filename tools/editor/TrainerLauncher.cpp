@@ -31,7 +31,7 @@ void TrainerLauncher::launch(const bank::DataSource& source, const std::string& 
         throw bank::BankError("the trainer (examtrainer) is neither beside the editor nor on the "
                               "search path");
     bank::writeTreeFiles(bank::buildTreeFiles(bank::testSetPart(source, category, test, true)),
-                         folder);
+                         folder, codePageOf(source));
     QProcess trainer;
     trainer.setProgram(program);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -480,6 +480,36 @@ private slots:
         QCOMPARE(*window.model().question(0, 0).question, std::string("Gyr or Z\xFCrich?"));
     }
 
+    // A source in another code page holds what that code page holds: the form stores it, the
+    // preview's windows show it as the trainer reads the tree, and the source cannot go back to a
+    // code page without the letter.
+    void aSourceInAnotherCodePage() {
+        EditorWindow window;
+        window.show();
+        QVERIFY(window.openFolder(QStringLiteral(EXAMTRAINER_SAMPLE_SOURCE)));
+        const bank::TreeFiles before = window.model().files();
+        trigger(window, "codePage1250");
+        QCOMPARE(window.model().source().codePage,
+                 std::optional<CodePage>(CodePage::CentralEuropean));
+        window.browser()->select(0, 0);
+        auto* field = child<TextField>(&window, "questionField");
+        field->selectAll();
+        type(field, QStringLiteral("Gy\u0151r?"));
+        QCOMPARE(field->unholdable(), QString());
+        QCOMPARE(*window.model().question(0, 0).question, std::string("Gy\xF5r?"));
+        window.preview()->renderNow();
+        QCOMPARE(child<QTextEdit>(window.preview()->examWindow(), "RichTextBox1")->toPlainText(),
+                 QStringLiteral("Gy\u0151r?"));
+
+        trigger(window, "codePage1252");
+        QCOMPARE(window.model().source().codePage,
+                 std::optional<CodePage>(CodePage::CentralEuropean));
+        QVERIFY(window.lastProblem().contains(QStringLiteral("Windows-1252")));
+        while (window.model().undoStack().canUndo())
+            window.model().undoStack().undo();
+        QVERIFY(window.model().files() == before);
+    }
+
     void theListFiltersAsOneTypes_data() {
         QTest::addColumn<QString>("widget");
         QTest::addColumn<QString>("value");

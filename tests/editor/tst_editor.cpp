@@ -39,6 +39,7 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -508,6 +509,58 @@ private slots:
         while (window.model().undoStack().canUndo())
             window.model().undoStack().undo();
         QVERIFY(window.model().files() == before);
+    }
+
+    // Tests are linked, unlinked, moved and deleted in the Test Sets tab, each one step that Undo
+    // takes back; a test that cannot be drawn says why beside it.
+    void testSetsAreEditedInPlace() {
+        EditorWindow window;
+        window.show();
+        QVERIFY(window.openFolder(QStringLiteral(EXAMTRAINER_SAMPLE_SOURCE)));
+        const bank::DataSource before = window.model().source();
+        window.tabs()->setCurrentIndex(1);
+        window.testSets()->selectNamed("Radiotelephony", "RT Basics");
+        const auto links = [&] { return *(*window.model().source().categories[1].tests)[0].links; };
+        const std::size_t linked = links().size();
+
+        // Linking what is linked already changes nothing; a new question is linked at the end.
+        window.browser()->showBank(window.model().bankIndex("Radio"));
+        window.browser()->table()->selectAll();
+        QTest::mouseClick(child<QPushButton>(&window, "linkSelected"), Qt::LeftButton);
+        const std::size_t radio =
+            window.model().source().banks[window.model().bankIndex("Radio")].questions.size();
+        QVERIFY(links().size() >= linked);
+        QVERIFY(links().size() <= linked + radio);
+
+        auto* table = child<QTableWidget>(&window, "linkTable");
+        QCOMPARE(table->rowCount(), static_cast<int>(links().size()));
+        table->selectRow(0);
+        QTest::mouseClick(child<QPushButton>(&window, "unlinkSelected"), Qt::LeftButton);
+        QCOMPARE(table->rowCount(), static_cast<int>(links().size()));
+
+        // Settings no test can be drawn with: the prediction says what the trainer would do.
+        auto* high = child<QLineEdit>(&window, "highPercentField");
+        high->selectAll();
+        type(high, QStringLiteral("100"));
+        auto* low = child<QLineEdit>(&window, "lowPercentField");
+        low->selectAll();
+        type(low, QStringLiteral("0"));
+        auto* medium = child<QLineEdit>(&window, "mediumPercentField");
+        medium->selectAll();
+        type(medium, QStringLiteral("0"));
+        child<QComboBox>(&window, "levelCodeBox")->setCurrentText(QStringLiteral("5"));
+        auto* prediction = child<QTextEdit>(&window, "predictionView");
+        QTRY_VERIFY_WITH_TIMEOUT(prediction->toPlainText().contains(QStringLiteral("shortage")),
+                                 20000);
+
+        QTest::mouseClick(child<QPushButton>(&window, "moveTestSetDown"), Qt::LeftButton);
+        QCOMPARE((*window.model().source().categories[1].tests)[1].name, std::string("RT Basics"));
+        QTest::mouseClick(child<QPushButton>(&window, "deleteTestSet"), Qt::LeftButton);
+        QCOMPARE(window.model().source().categories[1].tests->size(), std::size_t(1));
+
+        while (window.model().undoStack().canUndo())
+            window.model().undoStack().undo();
+        QVERIFY(window.model().source() == before);
     }
 
     void theListFiltersAsOneTypes_data() {

@@ -68,7 +68,10 @@ FindingsPanel::FindingsPanel(bank::SourceModel& model, bank::SourceChecker& chec
     connect(checkNow_, &QPushButton::clicked, &checker_, &bank::SourceChecker::checkNow);
     connect(&checker_, &bank::SourceChecker::findingsChanged, this, &FindingsPanel::refill);
     connect(&checker_, &bank::SourceChecker::checkingChanged, this, &FindingsPanel::updateStatus);
-    connect(&model_, &bank::SourceModel::changed, this, &FindingsPanel::updateStatus);
+    connect(&model_, &bank::SourceModel::changed, this, [this] {
+        updateStatus();
+        markOlder();
+    });
     connect(list_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
         emit opened(item->data(0, Qt::UserRole).value<bank::FindingPlace>());
     });
@@ -87,10 +90,26 @@ void FindingsPanel::refill() {
         item->setData(0, Qt::UserRole, QVariant::fromValue(f.place));
         item->setToolTip(1, f.finding.message);
         item->setData(0, Qt::AccessibleTextRole, isError ? tr("error") : tr("warning"));
+        item->setData(1, Qt::UserRole, f.version);
         items << item;
     }
     list_->addTopLevelItems(items);
     updateStatus();
+    markOlder();
+}
+
+void FindingsPanel::markOlder() {
+    // A finding of an older version of the source is shown as one that may be gone by now.
+    const QBrush older = palette().brush(QPalette::Disabled, QPalette::Text);
+    for (int i = 0; i < list_->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = list_->topLevelItem(i);
+        const quint64 behind = model_.version() - item->data(1, Qt::UserRole).toULongLong();
+        for (int column = 0; column < list_->columnCount(); ++column)
+            item->setForeground(column, behind == 0 ? QBrush() : older);
+        item->setToolTip(0, behind == 0 ? QString()
+                                        : tr("Found in the source as it was %n change(s) ago",
+                                             nullptr, static_cast<int>(behind)));
+    }
 }
 
 void FindingsPanel::updateStatus() {

@@ -32,6 +32,7 @@ signals:
 private:
     void refill();
     void updateStatus();
+    void markOlder();
 
     bank::SourceModel& model_;
     bank::SourceChecker& checker_;

@@ -390,6 +390,31 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!checker.worstFor({"Radio", 1}), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(checker.checkedVersion() == model.version(), 30000);
 
+        // A link to a question the bank does not hold is the test set's fault; taking the question
+        // out of the bank keeps the rest of the source as the thread knows it.
+        std::vector<CategorySource> categories = model.source().categories;
+        (*categories[0].tests)[0].links->push_back({4, "Radio", 9, 0});
+        model.setCategories(categories, QStringLiteral("Link a question that is not there"));
+        const auto onTheTestSet = [&] {
+            return std::any_of(
+                checker.findings().begin(), checker.findings().end(), [](const PlacedFinding& f) {
+                    return f.place.kind == FindingPlace::Kind::TestSet &&
+                           f.place.test == "Radio 1" && f.finding.severity == Severity::Error;
+                });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(onTheTestSet(), 30000);
+        model.removeQuestions(0, {2});
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !checker.isChecking() && checker.checkedVersion() == model.version(), 30000);
+        QVERIFY(onTheTestSet());
+        QVERIFY(!checker.worstFor({"Radio", 1}));
+        model.undoStack().undo();
+        model.undoStack().undo();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !checker.isChecking() && checker.checkedVersion() == model.version(), 30000);
+        QVERIFY(!onTheTestSet());
+        QCOMPARE(checker.drawings()[0].sizes, std::vector<int>(20, 2));
+
         // A source that cannot be built says why, at the question at fault.
         q = model.question(0, 1);
         q.area = "a \"quoted\" area";

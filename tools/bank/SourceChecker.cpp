@@ -62,8 +62,13 @@ bool sameFinding(const Finding& a, const Finding& b) {
 struct SourceChecker::Job {
     quint64 version = 0;
     quint64 serial = 0;
-    // The source without its figures, which come one by one as they change.
-    DataSource source;
+    // The whole source without its figures, when everything is to be taken anew. Otherwise only
+    // what changed comes, so that a change of one question copies one question: the catalogue and
+    // the disabled list when they changed, and the questions changed (nothing for one taken out).
+    std::optional<DataSource> whole;
+    std::optional<std::vector<CategorySource>> categories;
+    std::optional<std::optional<std::vector<DisabledRecord>>> disabled;
+    std::map<QuestionKey, std::optional<QuestionSource>> changed;
     // Figures changed since the last job: their bytes, or nothing for a figure taken out.
     std::map<std::string, std::optional<std::string>> figures;
     // The figures given are all the source has; any other the thread knows is gone.
@@ -71,6 +76,40 @@ struct SourceChecker::Job {
     // Questions to check on their own ahead of the whole check.
     std::set<QuestionKey> questions;
 };
+
+namespace {
+
+// Brings a source up to date with what a job brings, the job's changes given up to it.
+void takeChanges(DataSource& source, std::optional<std::vector<CategorySource>>& categories,
+                 std::optional<std::optional<std::vector<DisabledRecord>>>& disabled,
+                 std::map<QuestionKey, std::optional<QuestionSource>>& changed) {
+    if (categories)
+        source.categories = std::move(*categories);
+    if (disabled)
+        source.disabled = std::move(*disabled);
+    for (auto& [key, question] : changed) {
+        const auto bank = std::find_if(source.banks.begin(), source.banks.end(),
+                                       [&](const BankSource& b) { return b.name == key.first; });
+        if (bank == source.banks.end())
+            continue;
+        const int16_t number = key.second;
+        const auto at = std::find_if(bank->questions.begin(), bank->questions.end(),
+                                     [&](const QuestionSource& q) { return q.number == number; });
+        if (!question) {
+            if (at != bank->questions.end())
+                bank->questions.erase(at);
+        } else if (at != bank->questions.end()) {
+            *at = std::move(*question);
+        } else {
+            bank->questions.push_back(std::move(*question));
+        }
+    }
+    categories.reset();
+    disabled.reset();
+    changed.clear();
+}
+
+} // namespace
 
 struct SourceChecker::Result {
     enum class Kind { Questions, Whole, BuildFailure, Idle, Prediction };
@@ -114,6 +153,16 @@ public:
                     job.allFigures = pending_->allFigures;
                 }
                 job.questions.insert(pending_->questions.begin(), pending_->questions.end());
+                if (!job.whole && pending_->whole) {
+                    takeChanges(*pending_->whole, job.categories, job.disabled, job.changed);
+                    job.whole = std::move(pending_->whole);
+                } else if (!job.whole) {
+                    if (!job.categories)
+                        job.categories = std::move(pending_->categories);
+                    if (!job.disabled)
+                        job.disabled = std::move(pending_->disabled);
+                    job.changed.merge(pending_->changed);
+                }
             }
             pending_ = std::move(job);
             overtaken_ = true;
@@ -184,7 +233,7 @@ private:
         Result result;
         result.kind = Result::Kind::BuildFailure;
         result.version = job.version;
-        result.findings.push_back(buildFailure(what, job.version, codePageOf(job.source)));
+        result.findings.push_back(buildFailure(what, job.version, codePageOf(source_)));
         send(std::move(result));
     }
 
@@ -195,7 +244,7 @@ private:
         }
         for (const auto& [name, bytes] : job.figures) {
             const std::string path = "FigFiles\\" + name + ".jpg";
-            QFile::remove(hostPathIn(root_, path, codePageOf(job.source)));
+            QFile::remove(hostPathIn(root_, path, codePageOf(source_)));
             figureProblems_.erase(name);
             if (!bytes)
                 continue;
@@ -203,7 +252,7 @@ private:
                 DataSource one;
                 one.figures.emplace(name, *bytes);
                 const TreeFiles built = buildTreeFiles(one);
-                writeFilesInto({{path, built.at(path)}}, root_, codePageOf(job.source));
+                writeFilesInto({{path, built.at(path)}}, root_, codePageOf(source_));
             } catch (const BankError& error) {
                 figureProblems_[name] = error.what();
             }
@@ -239,7 +288,7 @@ private:
         result.version = job.version;
         for (const QuestionKey& key : job.questions) {
             result.questions[key];
-            for (const BankSource& bank : job.source.banks) {
+            for (const BankSource& bank : source_.banks) {
                 if (bank.name != key.first)
                     continue;
                 for (const QuestionSource& q : bank.questions) {
@@ -253,8 +302,7 @@ private:
             const std::vector<int16_t>& numbers = entry.second;
             const CheckReport report = checkQuestions(root_, bank, numbers);
             for (const Finding& finding : report.findings()) {
-                PlacedFinding placed{finding, placeOfFinding(finding.file, job.source),
-                                     job.version};
+                PlacedFinding placed{finding, placeOfFinding(finding.file, source_), job.version};
                 if (placed.place.kind == FindingPlace::Kind::Question) {
                     result.questions[{placed.place.bank, placed.place.question}].push_back(placed);
                     continue;
@@ -262,7 +310,7 @@ private:
                 // A figure's fault belongs to each question checked here that shows it.
                 for (const int16_t number : numbers) {
                     const auto at =
-                        std::find_if(job.source.banks.begin(), job.source.banks.end(),
+                        std::find_if(source_.banks.begin(), source_.banks.end(),
                                      [&](const BankSource& b) { return b.name == bank; });
                     for (const QuestionSource& q : at->questions) {
                         const std::vector<std::string> shown = SourceModel::figuresShownBy(q);
@@ -277,13 +325,16 @@ private:
     }
 
     void run(Job job) {
+        if (job.whole)
+            source_ = std::move(*job.whole);
+        takeChanges(source_, job.categories, job.disabled, job.changed);
         TreeFiles files;
         try {
             writeFigures(job);
-            files = buildTreeFiles(job.source);
+            files = buildTreeFiles(source_);
             if (!figureProblems_.empty())
                 throw BankError(figureProblems_.begin()->second);
-            sync(files, codePageOf(job.source));
+            sync(files, codePageOf(source_));
         } catch (const BankError& error) {
             failed(error.what(), job);
             return;
@@ -305,7 +356,7 @@ private:
             std::vector<Finding> findings = report.findings();
             // A question no test links yet is checked too, as though one did: an author writing
             // a new bank sees its faults before the bank is linked.
-            for (const BankSource& bank : job.source.banks) {
+            for (const BankSource& bank : source_.banks) {
                 std::vector<int16_t> numbers;
                 for (const QuestionSource& q : bank.questions)
                     numbers.push_back(q.number);
@@ -320,7 +371,7 @@ private:
             }
             for (const Finding& finding : findings)
                 result.findings.push_back(
-                    {finding, placeOfFinding(finding.file, job.source), job.version});
+                    {finding, placeOfFinding(finding.file, source_), job.version});
             result.drawings = report.drawings;
         } catch (const Overtaken&) {
             // Given up for a newer job; when only a drawing came between, this one runs again
@@ -341,6 +392,8 @@ private:
     }
 
     SourceChecker& owner_;
+    // The source as the thread knows it, without its figures.
+    DataSource source_;
     QTemporaryDir folder_;
     QString root_;
     std::map<std::string, std::size_t> written_;
@@ -392,10 +445,24 @@ void SourceChecker::startCheck() {
     Job job;
     job.version = model_.version();
     job.serial = ++serial_;
-    job.source.categories = source.categories;
-    job.source.disabled = source.disabled;
-    job.source.banks = source.banks;
-    job.source.codePage = source.codePage;
+    if (changes.everything || allFigures_) {
+        DataSource whole;
+        whole.categories = source.categories;
+        whole.disabled = source.disabled;
+        whole.banks = source.banks;
+        whole.codePage = source.codePage;
+        job.whole = std::move(whole);
+    } else {
+        if (changes.catalogue) {
+            job.categories = source.categories;
+            job.disabled = source.disabled;
+        }
+        for (const QuestionKey& key : changes.questions) {
+            const std::optional<std::pair<int, int>> at = model_.findQuestion(key);
+            job.changed[key] =
+                at ? std::optional(model_.question(at->first, at->second)) : std::nullopt;
+        }
+    }
     if (allFigures_) {
         for (const auto& [name, bytes] : source.figures)
             job.figures.emplace(name, bytes);
@@ -429,13 +496,9 @@ void SourceChecker::startCheck() {
 }
 
 void SourceChecker::predict(const std::string& category, const std::string& test) {
-    const DataSource& source = model_.source();
-    DataSource copy;
-    copy.categories = source.categories;
-    copy.disabled = source.disabled;
-    copy.banks = source.banks;
-    copy.codePage = source.codePage;
-    worker_->predict(model_.version(), std::move(copy), category, test, drawingCount_);
+    // Only what the drawing reads is copied: the test set and the banks it links.
+    worker_->predict(model_.version(), testSetPart(model_.source(), category, test, false),
+                     category, test, drawingCount_);
 }
 
 void SourceChecker::take(const Result& result) {

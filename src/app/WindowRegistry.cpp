@@ -14,6 +14,7 @@
 #include "review/ReviewTexts.h"
 
 #include <QLabel>
+#include <utility>
 
 namespace examtrainer {
 
@@ -38,7 +39,7 @@ ResultRowCells rowCells(const QWidget* results, int row) {
 } // namespace
 
 WindowRegistry::WindowRegistry(ExamState& state, HostServices services)
-    : state_(state), services_(services), backdrop_(std::make_unique<Backdrop>()) {}
+    : state_(state), services_(services), backdrop_(std::make_unique<Backdrop>(this)) {}
 
 WindowRegistry::~WindowRegistry() = default;
 
@@ -48,10 +49,25 @@ bool WindowRegistry::openStartScreen() {
         [this](const std::string& testName) { runGeneration(testName); });
     if (!startScreen_->load())
         return false;
+    keepAbove(startScreen_.get(), backdrop_.get());
+    // Where the window manager neither lowers the backdrop nor puts windows on the screen in the
+    // order they are shown (weston's X11 one), the start screen waits for the backdrop.
+    if (windowManagerIgnoresLowering() && !backdrop_->onScreen()) {
+        startScreenWaits_ = true;
+        return true;
+    }
     startScreen_->show();
     startScreen_->raise();
     startScreen_->activateWindow();
     return true;
+}
+
+void WindowRegistry::backdropOnScreen() {
+    if (std::exchange(startScreenWaits_, false) && startScreen_) {
+        startScreen_->show();
+        startScreen_->raise();
+        startScreen_->activateWindow();
+    }
 }
 
 Backdrop& WindowRegistry::backdrop() {
@@ -109,11 +125,22 @@ void WindowRegistry::runGeneration(const std::string& testName) {
     auto exam = std::make_unique<ExamWindow>(state_, services_, *this);
     exam->load(testName);
     examWindow_ = std::move(exam);
+    // Every window of a test run floats above the backdrop: where the window system stacks by
+    // owner, a click on the backdrop then cannot bury them, whatever becomes of its lowering.
+    keepAbove(examWindow_.get(), backdrop_.get());
     examWindow_->show();
     examWindow_->raise();
     examWindow_->activateWindow();
     examWindow_->repaint();
     discardLater(startScreen_);
+}
+
+void WindowRegistry::bringWindowsAboveBackdrop() {
+    // The main windows first, each under the ones that float over it; the confirmation ends on
+    // top, as a click on the exam leaves it.
+    showAnewAbove({startScreen_.get(), examWindow_.get(), resultsWindow_.get(),
+                   referenceWindow_.get(), figureWindow_.get(), tagsPending_.get(),
+                   timeWarning_.get(), finishConfirm_.get()});
 }
 
 void WindowRegistry::restackFloatingWindows() {
@@ -128,14 +155,12 @@ void WindowRegistry::showTagsPending(const QString& message) {
     TagsPendingDialog& dialog = tagsPendingDialog();
     dialog.setMessage(message);
     keepAbove(&dialog, examWindow_.get());
-    dialog.show();
-    dialog.raise();
+    present(&dialog);
 }
 
 void WindowRegistry::showTimeWarning() {
     keepAbove(&timeWarningDialog(), examWindow_.get());
-    timeWarningDialog().show();
-    timeWarningDialog().raise();
+    present(&timeWarningDialog());
 }
 
 void WindowRegistry::hideTimeWarning() {
@@ -146,8 +171,7 @@ void WindowRegistry::showFinishConfirmation(const QString& message) {
     FinishConfirmDialog& dialog = finishConfirmDialog();
     dialog.setMessage(message);
     keepAbove(&dialog, examWindow_.get());
-    dialog.show();
-    dialog.raise();
+    present(&dialog);
 }
 
 void WindowRegistry::getResult() {
@@ -158,8 +182,12 @@ void WindowRegistry::getResult() {
 }
 
 void WindowRegistry::gradeExam() {
-    if (!resultsWindow_)
+    if (!resultsWindow_) {
         resultsWindow_ = std::make_unique<ResultsWindow>(state_, services_, *this);
+        // The results stand over the exam they grade.
+        keepAbove(resultsWindow_.get(),
+                  examWindow_ ? static_cast<QWidget*>(examWindow_.get()) : backdrop_.get());
+    }
     resultsWindow_->gradeExam();
 }
 
@@ -180,6 +208,9 @@ void WindowRegistry::endTestRun() {
     discardLater(resultsWindow_);
     discardLater(referenceWindow_);
     discardLater(startScreen_);
+    // A figure left over from this test would come up over the next test's questions and be
+    // taken for one of theirs.
+    discardLater(figureWindow_);
     // The dialogs outlive the test, but nothing of it may stay on screen.
     const std::initializer_list<QWidget*> dialogs = {tagsPending_.get(), timeWarning_.get(),
                                                      finishConfirm_.get()};
@@ -199,6 +230,7 @@ void WindowRegistry::openQuestionReview(int row) {
         if (!referenceWindow_) {
             referenceWindow_ = std::make_unique<ReferenceWindow>(state_, services_, *this);
             referenceWindow_->load(cells.questionNumber);
+            keepAbove(referenceWindow_.get(), resultsWindow_.get());
         }
         loadReviewTexts(state_, cells);
         // The window changes only once everything is read: a review that fails never shows the
@@ -211,8 +243,7 @@ void WindowRegistry::openQuestionReview(int row) {
 }
 
 void WindowRegistry::bringReviewToFront() {
-    if (referenceWindow_)
-        referenceWindow_->raise();
+    bringToFront(referenceWindow_.get());
 }
 
 void WindowRegistry::closeQuestionReview() {
@@ -230,17 +261,36 @@ FigureWindow& WindowRegistry::openFigureWindow() {
 
 void WindowRegistry::showFigure(FigureList list, int field) {
     FigureWindow& figure = openFigureWindow();
+    // The figure floats over the window whose list it was picked from: in the review, over the
+    // review window, which would otherwise cover it on every window system that stacks by owner.
+    QWidget* owner = list == FigureList::Exam ? static_cast<QWidget*>(examWindow_.get())
+                                              : referenceWindow_.get();
+    const bool shownAnew = keepAbove(&figure, owner);
     if (list == FigureList::Exam)
         restackFloatingWindows();
     else
         figure.raise();
     if (field < 0)
         return;
+    const bool wasVisible = figure.isVisible();
     figure.showFigure(list, field);
-    // A figure window that was hidden comes up above everything once shown; a pending
-    // confirmation still ends on top of it.
+    // Where raising does nothing, a figure already on the screen may lie under the exam or
+    // review window: the candidate picked it and must see it. A figure window shown just now
+    // is on top already.
+    if (wasVisible && !shownAnew)
+        makeFrontmost(&figure);
+    // A pending confirmation still ends on top of it.
     if (list == FigureList::Exam && finishConfirm_ && finishConfirm_->isVisible())
-        finishConfirm_->raise();
+        present(finishConfirm_.get());
+}
+
+void WindowRegistry::present(QWidget* window) {
+    if (window->isVisible()) {
+        bringToFront(window);
+    } else {
+        window->show();
+        window->raise();
+    }
 }
 
 } // namespace examtrainer

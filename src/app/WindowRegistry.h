@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/BackdropHost.h"
 #include "exam/ExamWindowHost.h"
 #include "platform/HostServices.h"
 #include "results/ResultsWindow.h"
@@ -23,7 +24,10 @@ class TimeWarningDialog;
 // the start screen, the exam window and the results window for each test run; the small
 // dialogs once, then only shown and hidden; the review window until its "Close"; the figure
 // window until the candidate closes it.
-class WindowRegistry : public ExamWindowHost, public ResultsWindowHost, public ReferenceWindowHost {
+class WindowRegistry : public BackdropHost,
+                       public ExamWindowHost,
+                       public ResultsWindowHost,
+                       public ReferenceWindowHost {
 public:
     WindowRegistry(ExamState& state, HostServices services);
     ~WindowRegistry() override;
@@ -42,6 +46,8 @@ public:
     ReferenceWindow* referenceWindow() const;
     FigureWindow* figureWindow() const;
 
+    void bringWindowsAboveBackdrop() override;
+    void backdropOnScreen() override;
     void restackFloatingWindows() override;
     void showTagsPending(const QString& message) override;
     void showTimeWarning() override;
@@ -67,6 +73,8 @@ private:
     void runGeneration(const std::string& testName);
     void getResult();
     FigureWindow& openFigureWindow();
+    // Shows a window, or brings it to the front when it is on the screen already.
+    void present(QWidget* window);
 
     ExamState& state_;
     HostServices services_;
@@ -79,6 +87,8 @@ private:
     std::unique_ptr<FinishConfirmDialog> finishConfirm_;
     std::unique_ptr<ReferenceWindow> referenceWindow_;
     std::unique_ptr<FigureWindow> figureWindow_;
+    // The loaded start screen waits for the backdrop to be on the screen.
+    bool startScreenWaits_ = false;
 };
 
 } // namespace examtrainer

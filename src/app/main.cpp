@@ -1,11 +1,13 @@
 #include "app/TrainerApplication.h"
 #include "app/WindowRegistry.h"
+#include "platform/GraphicalSession.h"
 #include "state/ExamState.h"
 
 #include <QApplication>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 using namespace examtrainer;
 
@@ -51,8 +53,15 @@ int answerCommandLine(int argc, char* argv[]) {
 int main(int argc, char* argv[]) {
     if (argc > 1)
         return answerCommandLine(argc, argv);
+    if (const std::string missing = missingGraphicalSession(); !missing.empty()) {
+        std::fprintf(stderr, "%s\n", missing.c_str());
+        return 1;
+    }
 
+    preferXWayland();
+    beginWindowSystemStart();
     QApplication app(argc, argv);
+    endWindowSystemStart();
     configureTrainerApplication();
     auto state = std::make_unique<ExamState>();
     TrainerServices services;

@@ -11,6 +11,7 @@
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
 #include "platform/WindowGuards.h"
+#include "platform/WindowStacking.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -26,9 +27,10 @@ constexpr uint32_t kWindowColour = 0x00FFC0C0;
 TestSelectionDialog::TestSelectionDialog(ExamState& state, HostServices services,
                                          Backdrop& backdrop, GenerateTest generateTest,
                                          QWidget* parent)
-    : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool), state_(state), services_(services),
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), state_(state), services_(services),
       backdrop_(backdrop), generateTest_(std::move(generateTest)) {
     setObjectName(QStringLiteral("Dialog"));
+    presentAs(this, WindowRole::Floating);
     setWindowTitle(QStringLiteral("Test Selection"));
     setBackground(this, bgrColor(kWindowColour));
     buildControls();

@@ -7,6 +7,7 @@
 #include "platform/NumberText.h"
 #include "platform/Twips.h"
 #include "platform/WindowGuards.h"
+#include "platform/WindowStacking.h"
 #include "results/ExamClock.h"
 #include "review/FigureListBox.h"
 #include "review/KeyLockout.h"
@@ -106,9 +107,10 @@ protected:
 
 ExamWindow::ExamWindow(ExamState& state, HostServices services, ExamWindowHost& host,
                        QWidget* parent)
-    : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool), state_(state), services_(services),
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), state_(state), services_(services),
       host_(host) {
     setObjectName(QStringLiteral("Form1"));
+    presentAs(this, WindowRole::Floating);
     setWindowTitle(QStringLiteral("Form1"));
     clock_.setObjectName(QStringLiteral("Timer1"));
     clock_.setTimerType(Qt::PreciseTimer);
@@ -247,9 +249,7 @@ void ExamWindow::buildControls() {
     figureList_ = new QComboBox(this);
     figureList_->setObjectName(QStringLiteral("Combo1"));
     placeTwips(figureList_, 9360, 6840, 2415, 390);
-    figureList_->setEditable(true);
-    figureList_->lineEdit()->setReadOnly(true);
-    dropDownOnClick(figureList_);
+    makeFigureListBox(figureList_);
     figureList_->setFont(arial(11.25));
     colours(figureList_, kBlue, kWhite);
     colours(figureList_->lineEdit(), kBlue, kWhite);

@@ -2,6 +2,7 @@
 
 #include "platform/Twips.h"
 #include "platform/WindowGuards.h"
+#include "platform/WindowStacking.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -10,9 +11,10 @@
 namespace examtrainer {
 
 TagsPendingDialog::TagsPendingDialog(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("Dialog2"));
+    presentAs(this, WindowRole::Floating);
     setWindowTitle(QStringLiteral("Dialog Caption"));
     setFixedSize(twipsToPixels(3960), twipsToPixels(2595));
     centreOnScreen(this);

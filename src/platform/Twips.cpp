@@ -1,9 +1,14 @@
 #include "Twips.h"
 
 #include <QAbstractScrollArea>
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QWidget>
 #include <cmath>
 
@@ -59,6 +64,38 @@ QFont dialogFont() {
 
 void placeTwips(QWidget* widget, int left, int top, int width, int height) {
     widget->setGeometry(twipsRect(left, top, width, height));
+}
+
+namespace {
+void widenTo(QWidget* widget, int width) {
+    if (width > widget->width())
+        widget->resize(width, widget->height());
+}
+// Text advances are fractional at densities above one: rounded up, the last letter keeps its
+// pixel.
+int advance(const QWidget* widget, const QString& text) {
+    return static_cast<int>(std::ceil(QFontMetricsF(widget->font()).horizontalAdvance(text)));
+}
+} // namespace
+
+void widenToText(QLabel* label) {
+    const QMargins margins = label->contentsMargins();
+    widenTo(label, advance(label, label->text()) + 2 * label->margin() + margins.left() +
+                       margins.right() + 1);
+}
+
+void widenToText(QLineEdit* box) {
+    // What the line edit keeps beside its text: its text margins, two pixels on each side of its
+    // own, and the frame the style draws around it.
+    const QMargins margins = box->textMargins();
+    const int inner = advance(box, box->text()) + margins.left() + margins.right() + 2 * 2 + 1;
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.lineWidth =
+        box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+    const QSize outer = box->style()->sizeFromContents(QStyle::CT_LineEdit, &option,
+                                                       QSize(inner, box->height()), box);
+    widenTo(box, outer.width());
 }
 
 void centreOnScreen(QWidget* window) {

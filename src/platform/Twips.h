@@ -6,6 +6,8 @@
 #include <QRect>
 #include <cstdint>
 
+class QLabel;
+class QLineEdit;
 class QWidget;
 
 namespace examtrainer {
@@ -27,6 +29,13 @@ QFont dialogFont();
 
 // Place and size a widget by its design rectangle.
 void placeTwips(QWidget* widget, int left, int top, int width, int height);
+
+// Widens a one-line label or text box to the right, from its design place, when its text needs
+// more room in the screen's font than its design width gives: text metrics do not scale exactly
+// with the screen's pixel density, and a sentence that fits at one density is cut at another.
+// A box wide enough already is left as it is.
+void widenToText(QLabel* label);
+void widenToText(QLineEdit* box);
 
 // Centres a window on the screen.
 void centreOnScreen(QWidget* window);

@@ -2,6 +2,7 @@
 
 #include "platform/Twips.h"
 #include "platform/WindowGuards.h"
+#include "platform/WindowStacking.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -10,8 +11,10 @@
 namespace examtrainer {
 
 FinishConfirmDialog::FinishConfirmDialog(QWidget* parent)
-    : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool) {
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("Dialog1"));
+    setWindowTitle(QStringLiteral("Dialog1"));
+    presentAs(this, WindowRole::Floating);
     resize(twipsToPixels(3720), twipsToPixels(2505));
     centreOnScreen(this);
 

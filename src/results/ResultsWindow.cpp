@@ -9,6 +9,7 @@
 #include "platform/FieldReader.h"
 #include "platform/Twips.h"
 #include "platform/WindowGuards.h"
+#include "platform/WindowStacking.h"
 #include "review/KeyLockout.h"
 
 #include <QLabel>
@@ -76,9 +77,11 @@ Label* cell(QWidget* parent, int indent, const QString& name, int left, int row,
 
 ResultsWindow::ResultsWindow(ExamState& state, HostServices services, ResultsWindowHost& host,
                              QWidget* parent)
-    : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool), state_(state), services_(services),
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), state_(state), services_(services),
       host_(host) {
     setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Form2"));
+    presentAs(this, WindowRole::Floating);
     buildControls();
     KeyLockout::install(*services_.messages, this);
     refuseMinimising(this);
@@ -102,6 +105,7 @@ void ResultsWindow::buildControls() {
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         if (points > 0)
             l->setFont(designFont(QStringLiteral("Arial"), points, bold));
+        widenToText(l);
         return l;
     };
     QLabel* caption = label("Label16",

@@ -2,6 +2,7 @@
 
 #include "platform/Twips.h"
 #include "platform/WindowGuards.h"
+#include "platform/WindowStacking.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -9,8 +10,10 @@
 namespace examtrainer {
 
 TimeWarningDialog::TimeWarningDialog(QWidget* parent)
-    : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool) {
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("Dialog4"));
+    setWindowTitle(QStringLiteral("Dialog4"));
+    presentAs(this, WindowRole::Floating);
     setGeometry(twipsRect(2715, 3360, 3405, 1590));
 
     auto* warning =

@@ -41,9 +41,12 @@ void fillFigureListBox(QComboBox* box, FigureList list, const FigureListLoad& lo
     box->setEditText(load.complete ? QString::fromLatin1(figureListCaption(list)) : QString());
 }
 
-void dropDownOnClick(QComboBox* box) {
-    if (QLineEdit* caption = box->lineEdit())
-        caption->installEventFilter(new DropDownOnClick(box));
+void makeFigureListBox(QComboBox* box) {
+    box->setEditable(true);
+    box->lineEdit()->setReadOnly(true);
+    // Return in the caption would otherwise add the caption to the entries as a figure.
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->lineEdit()->installEventFilter(new DropDownOnClick(box));
 }
 
 int figureFieldAt(const QComboBox* box, int index) {

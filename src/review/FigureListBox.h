@@ -11,9 +11,9 @@ namespace examtrainer {
 // is not a pick: no signal is sent.
 void fillFigureListBox(QComboBox* box, FigureList list, const FigureListLoad& load);
 
-// Makes a click on the list's caption open its entries, as a click on its arrow does: the caption
-// box takes no typing, so a click there has nothing else to do.
-void dropDownOnClick(QComboBox* box);
+// Makes box a figure list: a drop-down whose edit text carries the caption and takes no typing,
+// and a click on the caption opens its entries, as a click on its arrow does.
+void makeFigureListBox(QComboBox* box);
 
 // The field of the list file that the entry at index opens: the number in its label less one,
 // so that every label opens the picture it names. -1 when there is no such entry.

@@ -9,6 +9,7 @@
 #include "platform/FileStart.h"
 #include "platform/NumberText.h"
 #include "platform/Twips.h"
+#include "platform/WindowStacking.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -33,6 +34,7 @@ QString cannotShow(const std::string& name, const char* reason) {
 FigureWindow::FigureWindow(ExamState& state, HostServices services, QWidget* parent)
     : QWidget(parent, Qt::Window), state_(state), services_(services) {
     setObjectName(QStringLiteral("Form4"));
+    presentAs(this, WindowRole::FloatingInTaskBar);
     setWindowTitle(QStringLiteral("Figure"));
     resize(twipsToPixels(kDesignWidth), twipsToPixels(kDesignHeight));
     centreOnScreen(this);
@@ -53,7 +55,14 @@ void FigureWindow::showFigure(FigureList list, int field) {
     const std::string name = figureNames(state_, list)[static_cast<std::size_t>(field)];
     const std::string path = figurePath(name);
 
-    setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+    // The window goes back to its normal state where it stood before it was maximised or
+    // minimised: maximised, it stands in the screen's corner, and resized there it would stay.
+    const Qt::WindowStates enlarged =
+        Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+    normalPlace_.reset();
+    if (windowState() & enlarged)
+        normalPlace_ = normalGeometry().topLeft();
+    setWindowState(windowState() & ~enlarged);
 
     // The picture is decoded from memory with its start restored there: the file on disk is never
     // unmasked, and a file that is not one of the store is never written.
@@ -99,9 +108,16 @@ void FigureWindow::showFigure(FigureList list, int field) {
     image_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     image_->setPixmap(QPixmap::fromImage(loaded->image));
     placeTwips(image_, 0, 0, loaded->widthTwips, loaded->heightTwips);
-    resize(twipsToPixels(loaded->widthTwips + kExtraWidth),
-           twipsToPixels(loaded->heightTwips + kExtraHeight));
+    takeSize(loaded->widthTwips + kExtraWidth, loaded->heightTwips + kExtraHeight);
     show();
+}
+
+void FigureWindow::takeSize(int widthTwips, int heightTwips) {
+    const QSize size(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
+    if (normalPlace_)
+        setGeometry(QRect(*normalPlace_, size));
+    else
+        resize(size);
 }
 
 void FigureWindow::showNotice(const QString& sentence) {
@@ -109,7 +125,7 @@ void FigureWindow::showNotice(const QString& sentence) {
     image_->setAlignment(Qt::AlignCenter);
     image_->setText(sentence);
     placeTwips(image_, 0, 0, kDesignWidth - kExtraWidth, kDesignHeight - kExtraHeight);
-    resize(twipsToPixels(kDesignWidth), twipsToPixels(kDesignHeight));
+    takeSize(kDesignWidth, kDesignHeight);
     show();
 }
 

@@ -4,7 +4,9 @@
 #include "platform/HostServices.h"
 #include "state/ExamState.h"
 
+#include <QPoint>
 #include <QWidget>
+#include <optional>
 
 class QLabel;
 
@@ -34,10 +36,14 @@ protected:
 
 private:
     void showNotice(const QString& sentence);
+    // The size of a new figure, at the window's normal place.
+    void takeSize(int widthTwips, int heightTwips);
 
     ExamState& state_;
     HostServices services_;
     QLabel* image_ = nullptr;
+    // Where the window stood before the pick that ended its maximised or minimised state.
+    std::optional<QPoint> normalPlace_;
 };
 
 } // namespace examtrainer

@@ -6,6 +6,7 @@
 #include "platform/AnsiText.h"
 #include "platform/Twips.h"
 #include "platform/WindowGuards.h"
+#include "platform/WindowStacking.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -34,9 +35,10 @@ QFont arial(double points, bool bold = true) {
 
 ReferenceWindow::ReferenceWindow(ExamState& state, HostServices services, ReferenceWindowHost& host,
                                  QWidget* parent)
-    : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool), state_(state), services_(services),
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), state_(state), services_(services),
       host_(host) {
     setObjectName(QStringLiteral("Form3"));
+    presentAs(this, WindowRole::Floating);
     setWindowTitle(QStringLiteral("References"));
     resize(twipsToPixels(15405), twipsToPixels(9060));
     centreOnScreen(this);
@@ -71,9 +73,7 @@ void ReferenceWindow::buildControls() {
         auto* box = new QComboBox(this);
         box->setObjectName(QString::fromLatin1(name));
         placeTwips(box, twips.x(), twips.y(), twips.width(), twips.height());
-        box->setEditable(true);
-        box->lineEdit()->setReadOnly(true);
-        dropDownOnClick(box);
+        makeFigureListBox(box);
         box->setFont(arial(11.25));
         for (QWidget* part : {static_cast<QWidget*>(box), static_cast<QWidget*>(box->lineEdit())}) {
             setBackground(part, bgrColor(kBlue));
@@ -146,8 +146,10 @@ void ReferenceWindow::fillReview(int answerIndex) {
     yourAnswer_->setText(fromAnsi(yourAnswerSentence(state_, answerIndex)));
     correctAnswer_->setText(fromAnsi(correctAnswerSentence(state_, answerIndex)));
     // The sentences are read from their start, however narrow the box.
-    yourAnswer_->setCursorPosition(0);
-    correctAnswer_->setCursorPosition(0);
+    for (QLineEdit* sentence : {yourAnswer_, correctAnswer_}) {
+        widenToText(sentence);
+        sentence->setCursorPosition(0);
+    }
 }
 
 } // namespace examtrainer

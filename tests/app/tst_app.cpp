@@ -9,6 +9,7 @@
 #include "results/ResultsWindow.h"
 #include "results/TimeWarningDialog.h"
 #include "review/FigureWindow.h"
+#include "review/ReferenceWindow.h"
 #include "support/DataTree.h"
 #include "support/RaiseRecorder.h"
 #include "support/RecordingMessages.h"
@@ -317,6 +318,60 @@ private slots:
             click(program.windows.resultsWindow(), "Command2");
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
+    }
+
+    // Each window floats over the window it belongs to, so that a window system that stacks by
+    // owner never lets a click on the backdrop or on that window bury it; the figure over the
+    // window whose list it was picked from. End closes the figure with the test it belongs to.
+    void eachWindowFloatsOverItsOwnerAndEndClosesTheFigure() {
+        DataTree tree;
+        thirtyQuestionTest(tree);
+        for (int n = 1; n <= 40; ++n) {
+            const std::string folder = "Refs\\MetRef\\Q" + std::to_string(n) + "\\";
+            tree.write(folder + "FigArray.txt",
+                       "chart\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
+            tree.write(folder + "Comments.txt", "Background");
+        }
+        tree.write("FigFiles\\chart.jpg", maskedPicture());
+        Program program;
+        QVERIFY(program.windows.openStartScreen());
+        auto ownerOf = [](QWidget* window) { return window->windowHandle()->transientParent(); };
+        QWindow* backdrop = program.windows.backdrop().windowHandle();
+        QCOMPARE(ownerOf(program.start()), backdrop);
+        program.confirm(0, 0);
+        ExamWindow* exam = program.windows.examWindow();
+        QCOMPARE(ownerOf(exam), backdrop);
+        click(exam, "Label16");
+        auto* figures = child<QComboBox>(exam, "Combo1");
+        figures->setCurrentIndex(0);
+        emit figures->activated(0);
+        QPointer<FigureWindow> figure = program.windows.figureWindow();
+        QVERIFY(figure && figure->isVisible());
+        QCOMPARE(ownerOf(figure), exam->windowHandle());
+
+        click(exam, "Label17");
+        QTest::mouseClick(child(&program.windows.finishConfirmDialog(), "OKButton"),
+                          Qt::LeftButton);
+        ResultsWindow* results = program.windows.resultsWindow();
+        QCOMPARE(ownerOf(results), exam->windowHandle());
+        click(results, "Text1(0)");
+        ReferenceWindow* review = program.windows.referenceWindow();
+        QVERIFY(review && review->isVisible());
+        QCOMPARE(ownerOf(review), results->windowHandle());
+        auto* questionFigures = child<QComboBox>(review, "Combo1");
+        questionFigures->setCurrentIndex(0);
+        emit questionFigures->activated(0);
+        QCOMPARE(program.windows.figureWindow(), figure.data());
+        QCOMPARE(ownerOf(figure), review->windowHandle());
+        QVERIFY(figure->isVisible());
+
+        click(review, "Command1");
+        click(results, "Command2");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(figure.isNull());
+        QVERIFY(!program.windows.figureWindow());
+        QCOMPARE(ownerOf(program.start()), backdrop);
+        QVERIFY(program.messages.shown.isEmpty());
     }
 
     void aClickOnTheQuestionBringsTheFigureBackUnderTheConfirmation() {

@@ -242,6 +242,30 @@ private slots:
         QVERIFY2(said.contains(printed), qPrintable(answer.out + answer.err));
     }
 
+    // Started outside a graphical session, the trainer says so in one line and fails, instead of
+    // Qt's abort and its advice to reinstall.
+    void withoutADisplayTheTrainerSaysSoInOneLine_data() {
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("no display named") << QString() << "no graphical session";
+        QTest::newRow("a display that does not answer")
+            << ":9731"
+            << "the graphical session does not answer (DISPLAY=:9731";
+    }
+    void withoutADisplayTheTrainerSaysSoInOneLine() {
+        QFETCH(QString, display);
+        QFETCH(QString, said);
+        QProcessEnvironment environment = plainEnvironment();
+        if (!display.isEmpty())
+            environment.insert(QStringLiteral("DISPLAY"), display);
+        const Run answer = run(installed("bin/examtrainer"), {}, environment);
+        QCOMPARE(answer.exitCode, 1);
+        QVERIFY2(answer.err.startsWith("examtrainer: cannot open a window: ") &&
+                     answer.err.contains(said) && answer.err.count(QLatin1Char('\n')) == 1,
+                 qPrintable(answer.err));
+        QVERIFY(answer.out.isEmpty());
+    }
+
     void theInstalledTrainerStartsOnItsSampleTree() {
         VirtualDisplay display;
         QVERIFY2(!display.name().isEmpty(), "Xvfb did not start");

@@ -457,6 +457,36 @@ private slots:
         QCOMPARE(viewer.window.pos(), place);
     }
 
+    // Maximised, the window stands in the screen's corner; the next pick puts it back, at the
+    // picture's size, where it stood before.
+    void aMaximisedWindowGoesBackToItsPlace() {
+        Viewer viewer;
+        viewer.store("chart", maskedPicture());
+        viewer.show("chart");
+        viewer.window.move(200, 150);
+        const QPoint place = viewer.window.geometry().topLeft();
+        viewer.window.showMaximized();
+        QVERIFY(QTest::qWaitFor([&] { return viewer.window.isMaximized(); }, 2000));
+        viewer.show("chart");
+        QVERIFY(!viewer.window.isMaximized());
+        QCOMPARE(viewer.window.geometry().topLeft(), place);
+        QCOMPARE(viewer.window.size(),
+                 QSize(twipsToPixels(40 * 15 + 20), twipsToPixels(30 * 15 + 500)));
+    }
+
+    // Return in a figure list's caption picks nothing and adds nothing to the entries.
+    void returnInAFigureListAddsNoEntry() {
+        Review review(1);
+        review.tree.write(refs("Met", 1) + "FigArray.txt", figureList({"one"}));
+        review.review(0);
+        QComboBox* list = review.list("Combo1");
+        QCOMPARE(entriesOf(list), QStringList{"Fig.1"});
+        list->lineEdit()->setFocus();
+        QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+        QCOMPARE(entriesOf(list), QStringList{"Fig.1"});
+        QCOMPARE(list->currentText(), QStringLiteral("Question Graphics"));
+    }
+
     void aMinimisedWindowIsRestored() {
         Viewer viewer;
         viewer.store("chart", maskedPicture());

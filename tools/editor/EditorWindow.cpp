@@ -757,13 +757,25 @@ void EditorWindow::tell(const QString& title, const QString& text) {
 
 // --- Banks and questions -----------------------------------------------------------------
 
+std::optional<QString> EditorWindow::askName(const QString& title, const QString& label,
+                                             const QString& name) {
+    QInputDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("bankNameDialog"));
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setTextValue(name);
+    // Wide enough for its title and a long name.
+    dialog.resize(std::max(dialog.sizeHint().width(), 440), dialog.sizeHint().height());
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
+}
+
 void EditorWindow::askNewBank() {
-    bool ok = false;
-    const QString name =
-        QInputDialog::getText(this, tr("New Bank"), tr("Name of the bank (its folder's name):"),
-                              QLineEdit::Normal, QString(), &ok);
-    if (ok && !name.trimmed().isEmpty())
-        newBank(name.trimmed());
+    const std::optional<QString> name =
+        askName(tr("New Bank"), tr("Name of the bank (its folder's name):"), QString());
+    if (name && !name->trimmed().isEmpty())
+        newBank(name->trimmed());
 }
 
 bool EditorWindow::newBank(const QString& name) {
@@ -790,14 +802,12 @@ void EditorWindow::renameBank() {
         tell(tr("Rename Bank"), tr("Show the bank to rename in the list first."));
         return;
     }
-    bool ok = false;
     const QString old = shownText(model_.source().banks[bank].name);
-    const QString name =
-        QInputDialog::getText(this, tr("Rename Bank"), tr("New name of the bank \"%1\":").arg(old),
-                              QLineEdit::Normal, old, &ok);
-    if (!ok || name.trimmed().isEmpty() || name.trimmed() == old)
+    const std::optional<QString> name =
+        askName(tr("Rename Bank"), tr("New name of the bank \"%1\":").arg(old), old);
+    if (!name || name->trimmed().isEmpty() || name->trimmed() == old)
         return;
-    const std::optional<std::string> stored = storedText(name.trimmed());
+    const std::optional<std::string> stored = storedText(name->trimmed());
     try {
         if (!stored)
             throw bank::BankError("the tree's code page cannot hold a character of the name");

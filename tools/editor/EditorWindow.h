@@ -101,6 +101,8 @@ private:
     void chooseExport();
     void chooseBuild();
     void chooseTryInTrainer();
+    // Asks for a name in a dialog; nothing when the author cancels.
+    std::optional<QString> askName(const QString& title, const QString& label, const QString& name);
     void askNewBank();
     void renameBank();
     void deleteBank();

@@ -104,6 +104,7 @@ ImportDialog::ImportDialog(QWidget* parent) : QDialog(parent) {
     layout->addLayout(form);
     layout->addWidget(note);
     layout->addWidget(okCancel(this, tr("Import")));
+    setMinimumWidth(620);
     connect(file_, &QLineEdit::textChanged, this, [this](const QString& file) {
         // The bank is named after its file until the author names it, and the format told by
         // the file's ending where it tells one.
@@ -161,6 +162,7 @@ ExportDialog::ExportDialog(const QStringList& banks, int currentBank, QWidget* p
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(okCancel(this, tr("Export")));
+    setMinimumWidth(560);
 }
 
 std::optional<bank::ExportRequest> ExportDialog::request(QString& problem) const {

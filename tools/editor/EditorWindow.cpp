@@ -699,7 +699,9 @@ bool EditorWindow::buildTreeInto(const QString& folder) {
     lastBuildFolder_ = folder;
     QSettings().setValue(QStringLiteral("lastBuildFolder"), folder);
     QStringList lines = report.lines().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    lines << QString() << report.summary().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (!lines.isEmpty())
+        lines << QString();
+    lines << report.summary().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     showReport(tr("Build Tree"),
                tr("The tree is built in %1 and checked: %2, %3. Point the trainer at it with "
                   "EXAMTRAINER_DATA_ROOT=%1.")

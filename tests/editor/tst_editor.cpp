@@ -453,6 +453,20 @@ private slots:
                  std::string("\xFF\xD8\xFF\xE0", 4));
     }
 
+    // Closing the window ends the editor, although the trainer's windows behind the preview are
+    // shown, as far as Qt is concerned, to be drawn.
+    void closingTheWindowEndsTheEditor() {
+        EditorWindow window;
+        window.show();
+        QVERIFY(window.openFolder(QStringLiteral(EXAMTRAINER_SAMPLE_SOURCE)));
+        window.browser()->select(0, 2);
+        window.preview()->renderNow();
+        QApplication::setQuitOnLastWindowClosed(true);
+        QTimer::singleShot(0, &window, [&window] { window.close(); });
+        QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+    }
+
     // A character the tree's code page cannot hold is marked where it is typed, and the text is
     // stored once it is mended.
     void aCharacterTheCodePageCannotHoldIsMarked() {

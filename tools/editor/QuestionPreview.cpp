@@ -38,6 +38,9 @@ int keyBox(const bank::QuestionSource& q) {
 // everything in it is laid out as on the screen, but never put on it.
 template <typename Window> void keepOffTheScreen(Window& window) {
     window.setAttribute(Qt::WA_DontShowOnScreen);
+    // Shown as far as Qt is concerned, but no window of the author's: closing the editor's last
+    // window ends the program all the same.
+    window.setAttribute(Qt::WA_QuitOnClose, false);
     window.show();
 }
 

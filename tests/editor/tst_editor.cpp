@@ -37,6 +37,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -451,6 +452,41 @@ private slots:
         // memory.
         QCOMPARE(window.model().source().figures.at("rightofway").substr(0, 4),
                  std::string("\xFF\xD8\xFF\xE0", 4));
+    }
+
+    // A picture dropped on a figure list becomes a figure as import makes one: a JFIF JPEG keeps
+    // its bytes, another picture is converted, the same picture again keeps its name, and a file
+    // that is no picture is refused with the reason.
+    void droppedFilesBecomeFigures() {
+        QTemporaryDir work;
+        EditorWindow window;
+        window.show();
+        QVERIFY(window.openFolder(QStringLiteral(EXAMTRAINER_SAMPLE_SOURCE)));
+        const auto at = window.model().findQuestion({"Radio", 1});
+        QVERIFY(at);
+        window.browser()->select(at->first, at->second);
+        const QString jpeg = work.filePath(QStringLiteral("compass.jpg"));
+        QFile::copy(QStringLiteral(EXAMTRAINER_SAMPLE_SOURCE "/figures/compass.jpg"), jpeg);
+        const QString bmp = work.filePath(QStringLiteral("chart.bmp"));
+        QImage(40, 30, QImage::Format_RGB32).save(bmp, "BMP");
+        const QString text = work.filePath(QStringLiteral("notes.txt"));
+        QFile notes(text);
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("not a picture");
+        notes.close();
+
+        dropFiles(child<QWidget>(&window, "answerFigureList"), {jpeg, bmp, text});
+        const bank::QuestionSource& q = window.model().question(at->first, at->second);
+        QVERIFY(q.answerFigures);
+        // The sample's compass figure is the same picture: it keeps its name in the store.
+        QCOMPARE(q.answerFigures->names, (std::vector<std::string>{"compass", "chart"}));
+        QCOMPARE(window.model().source().figures.at("chart").substr(0, 4),
+                 std::string("\xFF\xD8\xFF\xE0", 4));
+        QVERIFY(window.statusBar()->currentMessage().contains(QStringLiteral("notes.txt")));
+        // Pictures and list are one step.
+        window.model().undoStack().undo();
+        QVERIFY(!window.model().question(at->first, at->second).answerFigures);
+        QCOMPARE(window.model().source().figures.count("chart"), std::size_t(0));
     }
 
     // Closing the window ends the editor, although the trainer's windows behind the preview are

@@ -36,4 +36,8 @@ enum class DrawnLevel { Low, Medium, High };
 // not a number or a 102nd draw.
 void drawLevel(ExamState& state, DrawnLevel level, double startingSum, RandomSource& random);
 
+// Draws the levels whose targets are not 0, Low first: Medium starts from what Low overshot and
+// High from what Medium overshot. Throws as drawLevel does.
+void drawLevels(ExamState& state, RandomSource& random);
+
 } // namespace examtrainer

@@ -247,6 +247,18 @@ void drawLevel(ExamState& state, DrawnLevel which, double startingSum, RandomSou
     }
 }
 
+void drawLevels(ExamState& state, RandomSource& random) {
+    // Low's overshoot comes off the Medium share and Medium's off the High share; what High
+    // overshoots is trimmed away afterwards.
+    state.lowOvershoot = 0;
+    if (state.lowTarget != 0)
+        drawLevel(state, DrawnLevel::Low, 0, random);
+    if (state.mediumTarget != 0)
+        drawLevel(state, DrawnLevel::Medium, state.lowOvershoot, random);
+    if (state.highTarget != 0)
+        drawLevel(state, DrawnLevel::High, state.mediumOvershoot, random);
+}
+
 void generateTest(ExamState& state, const std::string& testName, RandomSource& random) {
     // Thousands of files under a handful of folders: map them against one reading of the root.
     const DataRootScope scope;
@@ -261,16 +273,7 @@ void generateTest(ExamState& state, const std::string& testName, RandomSource& r
     computeTargets(state);
     fitTargets(state);
 
-    // Low's overshoot comes off the Medium share and Medium's off the High share; what High
-    // overshoots is trimmed away afterwards.
-    state.lowOvershoot = 0;
-    if (state.lowTarget != 0)
-        drawLevel(state, DrawnLevel::Low, 0, random);
-    if (state.mediumTarget != 0)
-        drawLevel(state, DrawnLevel::Medium, state.lowOvershoot, random);
-    if (state.highTarget != 0)
-        drawLevel(state, DrawnLevel::High, state.mediumOvershoot, random);
-
+    drawLevels(state, random);
     layOutTest(state);
     trimOvershoot(state);
     state.elapsedMinutes = 0;

@@ -1,5 +1,6 @@
 #include "DataFile.h"
 
+#include "DataFileMemory.h"
 #include "DataRoot.h"
 #include "Errors.h"
 #include "MemoryTree.h"
@@ -76,19 +77,7 @@ int openDataFile(const std::string& dataPath, const std::string& exact) {
 
 #endif
 
-} // namespace
-
-std::string readDataFile(const std::string& dataPath, std::size_t byteLimit) {
-    if (const MemoryTree* tree = ServedFromMemory::current()) {
-        if (!treePathOf(dataPath))
-            throw DataError(dataPath, "The name leads out of the data root.");
-        const std::string* bytes = tree->find(dataPath);
-        if (!bytes)
-            throw DataError(dataPath, kMissing);
-        if (bytes->size() > byteLimit)
-            throw DataError(dataPath, tooLarge(byteLimit));
-        return *bytes;
-    }
+std::string readFromHost(const std::string& dataPath, std::size_t byteLimit) {
     const std::optional<std::string> exact = exactHostPath(dataPath);
     if (!exact)
         throw DataError(dataPath, "The name leads out of the data root.");
@@ -134,9 +123,58 @@ std::string readDataFile(const std::string& dataPath, std::size_t byteLimit) {
 #endif
 }
 
+} // namespace
+
+std::string readDataFile(const std::string& dataPath, std::size_t byteLimit) {
+    // A tree served from memory stands in for the host's files altogether.
+    if (const MemoryTree* tree = ServedFromMemory::current()) {
+        if (!treePathOf(dataPath))
+            throw DataError(dataPath, "The name leads out of the data root.");
+        const std::string* bytes = tree->find(dataPath);
+        if (!bytes)
+            throw DataError(dataPath, kMissing);
+        if (bytes->size() > byteLimit)
+            throw DataError(dataPath, tooLarge(byteLimit));
+        return *bytes;
+    }
+    DataFileMemory* const memory = installedDataFileMemory();
+    if (!memory)
+        return readFromHost(dataPath, byteLimit);
+    if (const DataFileMemory::Kept* kept = memory->find(dataPath)) {
+        if (kept->failed)
+            throw DataError(dataPath, kept->fault);
+        if (kept->bytes.size() > byteLimit)
+            throw DataError(dataPath, tooLarge(byteLimit));
+        return kept->bytes;
+    }
+    if (memory->sealed()) {
+        if (!exactHostPath(dataPath))
+            throw DataError(dataPath, "The name leads out of the data root.");
+        throw DataError(dataPath, kMissing);
+    }
+    // Only files within the usual limit are kept: figures are read once and let go.
+    if (!memory->recording() || byteLimit != kDataFileByteLimit)
+        return readFromHost(dataPath, byteLimit);
+    try {
+        std::string bytes = readFromHost(dataPath, byteLimit);
+        memory->keep(dataPath, bytes);
+        return bytes;
+    } catch (const DataError& error) {
+        memory->keepFault(dataPath, error.problem());
+        throw;
+    }
+}
+
 bool dataFileExists(const std::string& dataPath) {
     if (const MemoryTree* tree = ServedFromMemory::current())
         return tree->find(dataPath) != nullptr;
+    if (const DataFileMemory* memory = installedDataFileMemory()) {
+        const DataFileMemory::Kept* kept = memory->find(dataPath);
+        if (kept && !kept->failed)
+            return true;
+        if (memory->sealed())
+            return false;
+    }
     const std::optional<std::string> exact = exactHostPath(dataPath);
     if (!exact)
         return false;

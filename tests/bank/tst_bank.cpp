@@ -316,6 +316,29 @@ private slots:
             QStringList({"link", "real"}));
     }
 
+    // Build draws each test set it writes a few times and names, in one line, one that does not
+    // always give a test; check tells why. The sample's all do.
+    void buildNamesATestSetThatCannotBeDrawn() {
+        QTemporaryDir work;
+        Source source;
+        const QString target = work.path() + "/Com";
+        QProcess tool;
+        tool.start(EXAMTRAINER_BANK_TOOL, {"build", source.write(), target});
+        QVERIFY(tool.waitForFinished(30000));
+        QCOMPARE(tool.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(tool.readAllStandardError()),
+                 "examtrainer-bank: build: warning: the test \"T\" of \"C\" cannot be drawn: 20 "
+                 "of 20 drawings end the program with \"There is a shortage of test questions for "
+                 "this test at its current percentage spread. As a result, this test preparation "
+                 "will be terminated.\"; examtrainer-bank check " +
+                     target + " says why\n");
+
+        tool.start(EXAMTRAINER_BANK_TOOL, {"build", EXAMTRAINER_SAMPLE_SOURCE, target});
+        QVERIFY(tool.waitForFinished(30000));
+        QCOMPARE(tool.exitCode(), 0);
+        QCOMPARE(tool.readAllStandardError(), QByteArray());
+    }
+
     void theToolLeavesOtherFoldersAlone() {
         QTemporaryDir work;
         writeFile(work.path() + "/mine/letter.txt", "keep me");

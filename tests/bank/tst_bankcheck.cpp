@@ -1,3 +1,4 @@
+#include "SourceJson.h"
 #include "TreeBuilder.h"
 #include "TreeCheck.h"
 #include "textstore/TextCipher.h"
@@ -11,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,8 +40,12 @@ QByteArray enciphered(const char* text) {
 // A clean tree the checker finds nothing in: one category "C" with one test "T" worth 15
 // points (20 % High, 20 % Medium, 60 % Low), and a bank "B" of 18 questions of 2 points:
 // 1 to 4 High, 5 to 8 Medium, 9 to 18 Low; odd questions have four answers, even ones three.
-// Question 1 has a figure in both of its lists, and question 18 is disabled. Every drawing
-// gives a test of 8 questions.
+// Question 1 has a figure in both of its lists, and question 18 is disabled. Records 1 to 18
+// link questions 1 to 18; records 19 to 22 link 9, 17, 8 and 4 again, since the drawing never
+// takes the first Low link nor the last link of a level. Every drawing gives a test of 8
+// questions.
+const int16_t kLinkedAgain[] = {9, 17, 8, 4};
+
 class CleanTree {
 public:
     CleanTree() {
@@ -69,6 +75,8 @@ public:
             }
             bank.questions.push_back(std::move(q));
         }
+        for (const int16_t n : kLinkedAgain)
+            test.links->push_back({static_cast<int16_t>(test.links->size() + 1), "B", n, 0});
         source.categories.push_back({"C", std::vector<TestSetSource>{test}});
         source.banks.push_back(std::move(bank));
         source.disabled = std::vector<DisabledRecord>{{18, "B"}};
@@ -98,11 +106,14 @@ private:
 const QString kLinks = "TestSets/C/TSet/QuestionLink.txt";
 const QString kSettings = "TestSets/C/TSet/TestData.txt";
 
-// The clean tree's link file with more records after its own 18.
+// The clean tree's link file with more records after its own 22.
 QByteArray linksWith(const QByteArray& more) {
     QByteArray file;
     for (int n = 1; n <= 18; ++n)
         file += QByteArray::number(n) + ",B," + QByteArray::number(n) + ",0\r\n";
+    int record = 18;
+    for (const int16_t n : kLinkedAgain)
+        file += QByteArray::number(++record) + ",B," + QByteArray::number(n) + ",0\r\n";
     return file + more;
 }
 
@@ -144,6 +155,17 @@ Run runTool(const QStringList& arguments) {
             QString::fromUtf8(tool.readAllStandardError())};
 }
 
+// The findings of one file, as "warning: sentence" lines.
+QStringList findingsOf(const CheckReport& report, const QString& file) {
+    QStringList lines;
+    for (const Finding& f : report.findings()) {
+        if (f.file == file)
+            lines << QLatin1String(f.severity == Severity::Error ? "error: " : "warning: ") +
+                         f.message;
+    }
+    return lines;
+}
+
 } // namespace
 
 class BankCheckTest : public QObject {
@@ -164,6 +186,115 @@ private slots:
         const CheckReport report = checkTree(EXAMTRAINER_SAMPLE_TREE);
         QVERIFY2(report.findings().empty(), qPrintable(describe(report)));
         QCOMPARE(report.drawings.size(), std::size_t(6));
+    }
+
+    // The drawing never takes the first Low link nor the last link of a level: a question linked
+    // only there is never drawn. Linked again where the drawing looks, it is drawn, and cannot
+    // show twice; linked twice where the drawing looks, it can.
+    void whatTheDrawingNeverTakesIsNamed_data() {
+        QTest::addColumn<QByteArray>("links");
+        QTest::addColumn<QStringList>("findings");
+        QByteArray inOrder;
+        for (int n = 1; n <= 18; ++n)
+            inOrder += QByteArray::number(n) + ",B," + QByteArray::number(n) + ",0\r\n";
+        const auto never = [](int n, const char* level, const char* place, int of) {
+            return QStringLiteral("warning: Question %1 of bank \"B\" (record %1) is never drawn: "
+                                  "none of 200 drawings took it, while they took each %2 question "
+                                  "%3 times on average; it is the %4 of the %5 %2 questions the "
+                                  "test draws from.")
+                .arg(n)
+                .arg(QLatin1String(level))
+                .arg(QLatin1String(level == QLatin1String("Low") ? "111" : "@"))
+                .arg(QLatin1String(place))
+                .arg(of);
+        };
+        QTest::newRow("each question linked once")
+            << inOrder
+            << QStringList{never(9, "Low", "first", 9), never(17, "Low", "last", 9),
+                           never(8, "Medium", "last", 4), never(4, "High", "last", 4)};
+        QTest::newRow("linked again where the drawing looks") << linksWith("") << QStringList{};
+        QByteArray twice = linksWith("");
+        twice.replace("11,B,11,0\r\n", "11,B,11,0\r\n0,B,12,0\r\n");
+        QTest::newRow("linked twice where the drawing looks")
+            << twice
+            << QStringList{"warning: Question 12 of bank \"B\" is linked 2 times, so a test can "
+                           "show it more than once."};
+    }
+    void whatTheDrawingNeverTakesIsNamed() {
+        QFETCH(QByteArray, links);
+        QFETCH(QStringList, findings);
+        CleanTree tree;
+        tree.put(kLinks, links);
+        QStringList found = findingsOf(checkTree(tree.root()), kLinks);
+        // The averages of Medium and High are the drawing's own business.
+        static const QRegularExpression average(" question \\d+ times on average");
+        for (QString& line : found) {
+            if (!line.contains("Low question"))
+                line.replace(average, " question @ times on average");
+        }
+        QCOMPARE(found, findings);
+    }
+
+    // The first Medium or High link is drawn only as the first question of its level: where a
+    // level draws thirty, it comes up thirty times less often than the others.
+    void aQuestionDrawnFarLessOftenIsNamed() {
+        DataSource source;
+        TestSetSource test{"T", std::array<std::string, 6>{"T1", "0", "100", "0", "1", "75"},
+                           std::vector<LinkRecord>{}};
+        BankSource bank{"M", {}};
+        for (int16_t n = 1; n <= 40; ++n) {
+            test.links->push_back({n, "M", n, 0});
+            QuestionSource q;
+            q.number = n;
+            q.level = "Medium";
+            q.points = "1";
+            q.question = "Question?";
+            q.answers = std::vector<std::optional<std::string>>{"one", "two", "three"};
+            q.key = "a";
+            q.area = "Area";
+            q.comments = "Background";
+            bank.questions.push_back(std::move(q));
+        }
+        source.categories.push_back({"C", std::vector<TestSetSource>{test}});
+        source.banks.push_back(std::move(bank));
+        QTemporaryDir dir;
+        writeTree(source, dir.path() + "/Com");
+        const QStringList found = findingsOf(checkTree(dir.path() + "/Com"), kLinks);
+        QCOMPARE(found.size(), 2);
+        QVERIFY2(found[0].startsWith("warning: Question 1 of bank \"M\" (record 1) is drawn far "
+                                     "less often than the other Medium questions: 200 drawings "
+                                     "took it "),
+                 qPrintable(found[0]));
+        QVERIFY2(found[0].endsWith("; it is the first of the 40 Medium questions the test draws "
+                                   "from."),
+                 qPrintable(found[0]));
+        QVERIFY2(found[1].startsWith("warning: Question 40 of bank \"M\" (record 40) is never "
+                                     "drawn: none of 200 drawings took it"),
+                 qPrintable(found[1]));
+    }
+
+    // The sample's Air Law 1 linked its forty questions once each, in order, before the sample
+    // linked the four the drawing never takes a second time.
+    void theSampleAsItWasHadQuestionsNeverDrawn() {
+        DataSource source = readSource(EXAMTRAINER_SAMPLE_SOURCE);
+        TestSetSource& airLaw = source.categories[0].tests->at(0);
+        QCOMPARE(airLaw.name, std::string("Air Law 1"));
+        airLaw.links->clear();
+        for (int16_t n = 1; n <= 40; ++n)
+            airLaw.links->push_back({n, "AirLaw", n, 0});
+        QTemporaryDir dir;
+        writeTree(source, dir.path() + "/Com");
+        const CheckReport report = checkTree(dir.path() + "/Com");
+        const QString file = "TestSets/Private Pilot/Air Law 1Set/QuestionLink.txt";
+        QStringList named;
+        for (const QString& line : findingsOf(report, file)) {
+            QVERIFY2(line.contains(" is never drawn: none of "), qPrintable(line));
+            named << line.section(" (", 0, 0).section(' ', 1);
+        }
+        QCOMPARE(named,
+                 QStringList({"Question 1 of bank \"AirLaw\"", "Question 40 of bank \"AirLaw\"",
+                              "Question 39 of bank \"AirLaw\"", "Question 38 of bank \"AirLaw\""}));
+        QCOMPARE(report.findings().size(), std::size_t(4));
     }
 
     void eachFaultIsReportedOnItsFile_data() {
@@ -220,39 +351,39 @@ private slots:
         // The links.
         QTest::newRow("no links") << kLinks << removed << kLinks << true << "The file is missing.";
         QTest::newRow("record cut short")
-            << kLinks << linksWith("19,B,1\r\n") << kLinks << true
-            << "Record 19 is cut short: the file ends before its field 4.";
+            << kLinks << linksWith("23,B,1\r\n") << kLinks << true
+            << "Record 23 is cut short: the file ends before its field 4.";
         QTest::newRow("field out of range")
-            << kLinks << linksWith("19,B,32768,0\r\n") << kLinks << true
-            << "Field 3 of record 19, \"32768\", is not a whole number from -32768 to 32767.";
-        QTest::newRow("2002 records") << kLinks << linksWith(repeated("0,B,1,0\r\n", 1984))
+            << kLinks << linksWith("23,B,32768,0\r\n") << kLinks << true
+            << "Field 3 of record 23, \"32768\", is not a whole number from -32768 to 32767.";
+        QTest::newRow("2002 records") << kLinks << linksWith(repeated("0,B,1,0\r\n", 1980))
                                       << kLinks << true << "more than 2001 records";
-        QTest::newRow("1502 links") << kLinks << linksWith(repeated("0,B,1,0\r\n", 1484)) << kLinks
+        QTest::newRow("1502 links") << kLinks << linksWith(repeated("0,B,1,0\r\n", 1480)) << kLinks
                                     << true << "links 1502 questions, more than the 1501";
         QTest::newRow("empty bank name")
-            << kLinks << linksWith("19,,1,0\r\n20,B,1,0\r\n") << kLinks << false
-            << "Record 19 has an empty bank name, which ends the list: the 1 record after it is "
+            << kLinks << linksWith("23,,1,0\r\n24,B,1,0\r\n") << kLinks << false
+            << "Record 23 has an empty bank name, which ends the list: the 1 record after it is "
                "never used.";
-        QTest::newRow("links past 501") << kLinks << linksWith(repeated("0,B,1,0\r\n", 490))
+        QTest::newRow("links past 501") << kLinks << linksWith(repeated("0,B,1,0\r\n", 486))
                                         << kLinks << false << "Records 502 to 508 are never drawn";
         QTest::newRow("no such question")
-            << kLinks << linksWith("19,B,19,0\r\n") << kLinks << true
-            << "Record 19 links question 19 of bank \"B\", which does not exist.";
-        QTest::newRow("no such bank") << kLinks << linksWith("19,A,1,0\r\n") << kLinks << true
+            << kLinks << linksWith("23,B,19,0\r\n") << kLinks << true
+            << "Record 23 links question 19 of bank \"B\", which does not exist.";
+        QTest::newRow("no such bank") << kLinks << linksWith("23,A,1,0\r\n") << kLinks << true
                                       << "1 record links bank \"A\", which has no folder "
                                          "QuestionSet/A/.";
         QTest::newRow("bank out of the root")
-            << kLinks << linksWith("19,..\\B,1,0\r\n") << kLinks << true
+            << kLinks << linksWith("23,..\\B,1,0\r\n") << kLinks << true
             << "bank \"..\\B\", whose name leads out of the data root.";
         QTest::newRow("bank in other case")
-            << kLinks << linksWith("19,b,1,0\r\n") << kLinks << false
-            << "Record 19 links bank \"b\", which matches the folders QuestionSet/B/ and "
+            << kLinks << linksWith("23,b,1,0\r\n") << kLinks << false
+            << "Record 23 links bank \"b\", which matches the folders QuestionSet/B/ and "
                "Refs/BRef/ only where letter case is ignored: on a host that matches names "
                "exactly its question is missing.";
         QTest::newRow("bank in other case in many records")
-            << kLinks << linksWith("19,b,1,0\r\n20,b,2,0\r\n21,b,3,0\r\n22,b,4,0\r\n") << kLinks
+            << kLinks << linksWith("23,b,1,0\r\n24,b,2,0\r\n25,b,3,0\r\n26,b,4,0\r\n") << kLinks
             << false
-            << "Records 19, 20, 21 and 1 more link bank \"b\", which matches the folders "
+            << "Records 23, 24, 25 and 1 more link bank \"b\", which matches the folders "
                "QuestionSet/B/ and Refs/BRef/ only where letter case is ignored: on a host that "
                "matches names exactly their questions are missing.";
 
@@ -299,14 +430,14 @@ private slots:
 
         // Whether the test can be drawn.
         QTest::newRow("low target unfit")
-            << kSettings << QByteArray("T1,20,20,60,1,75\r\n") << kSettings << true
-            << "The Low target comes to 20 points, more than the 20 Low points linked less a "
+            << kSettings << QByteArray("T1,10,10,80,1,75\r\n") << kSettings << true
+            << "The Low target comes to 24 points, more than the 24 Low points linked less a "
                "margin of 3, so every drawing ends the program with \"There is a shortage of "
                "test questions";
         QTest::newRow("high target fitted")
             << kSettings << QByteArray("T1,60,20,20,4,75\r\n") << kSettings << false
-            << "The High target of 9 points is more than the 8 High points linked less a margin "
-               "of 3: it becomes 5, and 4 points move to Medium.";
+            << "The High target of 9 points is more than the 10 High points linked less a margin "
+               "of 3: it becomes 7, and 2 points move to Medium.";
         QTest::newRow("medium shortage")
             << disabled << QByteArray("5,B\r\n6,B\r\n7,B\r\n8,B\r\n") << kLinks << true
             << "50 of 50 drawings end the program with \"There is a shortage of Medium Level "
@@ -397,7 +528,7 @@ private slots:
     // case; the bank's folders themselves are as they should be.
     void aBankInAnotherCaseIsReportedOnlyOnTheLinks() {
         CleanTree tree;
-        tree.put(kLinks, linksWith("19,b,1,0\r\n"));
+        tree.put(kLinks, linksWith("").replace("5,B,5,0", "5,b,5,0"));
         const std::vector<Finding> findings = checkTree(tree.root()).findings();
         QCOMPARE(findings.size(), std::size_t(1));
         QCOMPARE(findings[0].file, kLinks);
@@ -463,8 +594,8 @@ private slots:
         QTest::addColumn<QString>("message");
         const QByteArray big(1024 * 1024, 'x');
         QTest::newRow("a link field")
-            << kLinks << linksWith("19,B,\"1\r\n" + big + "\",0\r\n") << kLinks
-            << "Field 3 of record 19, \"1\\r\\nxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+            << kLinks << linksWith("23,B,\"1\r\n" + big + "\",0\r\n") << kLinks
+            << "Field 3 of record 23, \"1\\r\\nxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
                "...\", is not a whole number from -32768 to 32767. The trainer shows";
         QTest::newRow("a pass mark with a terminal escape")
             << kSettings << "T1,20,20,60,4,\"75\n\x1b[2J\x81\x7f" + big + "\"\r\n"

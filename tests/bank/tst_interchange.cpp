@@ -372,21 +372,29 @@ C. z
 ANSWER: E
 )";
 
-// A readable source of one category whose test links count questions of bank B, for the
+// A readable source of one category whose test links count questions of bank B (the first and
+// last twice), for the
 // trainer or for a replacement to break; with otherBank, a second test "Other" links question 1
-// of that bank.
+// of bank B and question 1 of that bank.
 void linkedSource(const QString& folder, const QString& bank, int count,
                   const QString& otherBank = {}) {
     QJsonArray links;
     for (int n = 1; n <= count; ++n)
         links.append(QJsonArray{n, bank, n, 0});
+    // The drawing never takes the first Low link nor the last: the first and the last question
+    // are linked again after the others, where the drawing takes them.
+    if (count >= 3) {
+        links.append(QJsonArray{count + 1, bank, 1, 0});
+        links.append(QJsonArray{count + 2, bank, count, 0});
+    }
     const QJsonArray settings{"T", "0", "0", "100", "1", "75"};
     QJsonArray tests{QJsonObject{{"name", "Mock"}, {"settings", settings}, {"links", links}}};
     if (!otherBank.isEmpty()) {
         // Appended, not braced: a QJsonArray braced around a single QJsonArray is that array
         // itself to some compilers, not a list holding it.
         QJsonArray otherLinks;
-        otherLinks.append(QJsonArray{1, otherBank, 1, 0});
+        otherLinks.append(QJsonArray{1, bank, 1, 0});
+        otherLinks.append(QJsonArray{2, otherBank, 1, 0});
         tests.append(QJsonObject{{"name", "Other"}, {"settings", settings}, {"links", otherLinks}});
     }
     const QJsonObject catalogue{
@@ -500,6 +508,9 @@ void nationalCatalogue(const QString& folder, const NationalBank& bank, int coun
     QJsonArray links;
     for (int n = 1; n <= count; ++n)
         links.append(QJsonArray{n, bank.bank, n, 0});
+    // The first and the last Low link are never drawn: their questions are linked again.
+    links.append(QJsonArray{count + 1, bank.bank, 1, 0});
+    links.append(QJsonArray{count + 2, bank.bank, count, 0});
     const QJsonArray settings{"T", "0", "0", "100", "1", "75"};
     const QJsonArray tests{
         QJsonObject{{"name", bank.test}, {"settings", settings}, {"links", links}}};
@@ -1428,7 +1439,7 @@ Three
     }
 
     // Links prepared before the bank are checked with it: the import is written only when the
-    // test sets that link the bank's name can run, and the faults of other test sets refuse
+    // test sets that link the bank's name can run, and the faults they had before refuse
     // nothing.
     void anImportIsCheckedWithTheTestSetsThatLinkItsBank_data() {
         QTest::addColumn<int>("links");
@@ -1442,12 +1453,13 @@ Three
         QTest::newRow("too few points for the test")
             << 3 << 3 << QString()
             << "check: TestSets/Cat/MockSet/TestData.txt: error: The Low target comes to 30 "
-               "points, more than the 3 Low points linked";
+               "points, more than the 5 Low points linked";
         QTest::newRow("links the file fills") << 40 << 40 << QString() << "imported 40 questions";
-        QTest::newRow("a fault of another test set")
+        QTest::newRow("a fault of another test set that links the bank")
             << 40 << 40 << "Gone"
-            << "check: the source had 2 errors and 0 warnings before the import, which it leaves "
-               "as they were (examtrainer-bank check on the built tree lists them)";
+            << "check: the test sets that link the bank had 2 errors and 0 warnings before the "
+               "import, which it leaves as they were (examtrainer-bank check on the built tree "
+               "lists them)";
     }
     void anImportIsCheckedWithTheTestSetsThatLinkItsBank() {
         QFETCH(int, links);

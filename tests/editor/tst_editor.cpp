@@ -227,7 +227,7 @@ private slots:
         const bank::QuestionSource& lit = window.model().question(0, 1);
         QVERIFY(lit.figures);
         QCOMPARE(lit.figures->names, std::vector<std::string>{"wing lights"});
-        QCOMPARE(window.model().source().figures.at("wing lights").substr(0, 4),
+        QCOMPARE(window.model().source().figures.at("wing lights").head(4),
                  std::string("\xFF\xD8\xFF\xE0", 4));
         QCOMPARE(child<QListWidget>(&window, "figureListNames")->count(), 1);
 
@@ -450,7 +450,7 @@ private slots:
         QCOMPARE(figure->notice(), QString());
         // The figure store of the source is never unmasked or written: the preview's tree is in
         // memory.
-        QCOMPARE(window.model().source().figures.at("rightofway").substr(0, 4),
+        QCOMPARE(window.model().source().figures.at("rightofway").head(4),
                  std::string("\xFF\xD8\xFF\xE0", 4));
     }
 
@@ -480,7 +480,7 @@ private slots:
         QVERIFY(q.answerFigures);
         // The sample's compass figure is the same picture: it keeps its name in the store.
         QCOMPARE(q.answerFigures->names, (std::vector<std::string>{"compass", "chart"}));
-        QCOMPARE(window.model().source().figures.at("chart").substr(0, 4),
+        QCOMPARE(window.model().source().figures.at("chart").head(4),
                  std::string("\xFF\xD8\xFF\xE0", 4));
         QVERIFY(window.statusBar()->currentMessage().contains(QStringLiteral("notes.txt")));
         // Pictures and list are one step.
@@ -767,6 +767,29 @@ private slots:
         QVERIFY(window.model().isModified());
         trigger(window, "actionUndo");
         QVERIFY(window.model().source() == sample);
+    }
+
+    // Export through the File menu writes what export-as writes, for the source as it stands.
+    void exportIsTheCommandLinesExport() {
+        QTemporaryDir work;
+        QProcess tool;
+        tool.start(QStringLiteral(EXAMTRAINER_BANK_TOOL),
+                   {"export-as", "moodle", EXAMTRAINER_SAMPLE_SOURCE, "--bank", "Navigation",
+                    work.filePath(QStringLiteral("tool.xml"))});
+        QVERIFY(tool.waitForFinished(120000));
+        QCOMPARE(tool.exitCode(), 0);
+
+        EditorWindow window;
+        QVERIFY(window.openFolder(QStringLiteral(EXAMTRAINER_SAMPLE_SOURCE)));
+        bank::ExportRequest request;
+        request.format = bank::InterchangeFormat::Moodle;
+        request.bank = QStringLiteral("Navigation");
+        request.file = work.filePath(QStringLiteral("editor.xml"));
+        QVERIFY(window.exportBank(request));
+        QFile a(work.filePath(QStringLiteral("tool.xml")));
+        QFile b(request.file);
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        QCOMPARE(b.readAll(), a.readAll());
     }
 
     // "Try in the Trainer" starts the trainer on a tree of the chosen test alone, with

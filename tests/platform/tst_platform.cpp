@@ -1,6 +1,7 @@
 #include "platform/AnsiText.h"
 #include "platform/CodePage.h"
 #include "platform/DataFile.h"
+#include "platform/DataFileMemory.h"
 #include "platform/DataRoot.h"
 #include "platform/DefaultDataRoot.h"
 #include "platform/Errors.h"
@@ -536,6 +537,38 @@ private slots:
                 QVERIFY(!dataFileExists("C:\\Com\\Refs\\MetRef\\Q13\\Area.txt"));
             }
         }
+    }
+
+    // A file read while the memory records is served from memory from then on, and so is the
+    // fault of one that could not be read; what was read before or after recording, and a file
+    // read with another size limit (a figure), is not kept.
+    void aDataFileMemoryServesWhatItKept() {
+        testing::DataTree tree;
+        tree.write("TestSets\\Categories\\Primary.txt", "kept");
+        tree.write("History\\Disabled.txt", "not kept");
+        tree.write("FigFiles\\Chart.jpg", "picture");
+        const std::string kept = "C:\\Com\\TestSets\\Categories\\Primary.txt";
+        const std::string missing = "C:\\Com\\QuestionSet\\B\\Level\\Level0.txt";
+        const std::string figure = "C:\\Com\\FigFiles\\Chart.jpg";
+        DataFileMemory memory;
+        readDataFile("C:\\Com\\History\\Disabled.txt");
+        {
+            const DataFileMemory::Recording recording(memory);
+            QCOMPARE(readDataFile(kept), std::string("kept"));
+            QVERIFY_THROWS_EXCEPTION(DataError, readDataFile(missing));
+            readDataFile(figure, 1024);
+        }
+        tree.write("TestSets\\Categories\\Primary.txt", "changed");
+        tree.write("QuestionSet\\B\\Level\\Level0.txt", "High");
+        tree.write("History\\Disabled.txt", "changed");
+        tree.write("FigFiles\\Chart.jpg", "changed");
+        QCOMPARE(readDataFile(kept), std::string("kept"));
+        QVERIFY(dataFileExists(kept));
+        QVERIFY_THROWS_EXCEPTION(DataError, readDataFile(missing));
+        QCOMPARE(readDataFile("C:\\Com\\History\\Disabled.txt"), std::string("changed"));
+        QCOMPARE(readDataFile(figure, 1024), std::string("changed"));
+        // A kept file is still held to the limit it is read with.
+        QVERIFY_THROWS_EXCEPTION(DataError, readDataFile(kept, 2));
     }
 
     // Names are stored in the trees' code page and live on the host in UTF-8, whatever their

@@ -41,7 +41,7 @@ std::vector<ForeignPicture> pictures(const std::optional<FigureList>& list,
             continue;
         }
         out.push_back({fromAnsi(name, page) + QStringLiteral(".jpg"),
-                       QByteArray::fromStdString(found->second)});
+                       QByteArray::fromStdString(found->second.bytes())});
     }
     return out;
 }

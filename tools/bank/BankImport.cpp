@@ -10,6 +10,8 @@
 #include "TreeFiles.h"
 #include "platform/AnsiText.h"
 #include "platform/DataFile.h"
+#include "platform/FolderReplacement.h"
+#include "platform/HostFiles.h"
 #include "review/FigureStore.h"
 
 #include <QBuffer>
@@ -19,7 +21,6 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -161,21 +162,29 @@ QString unusedName(const QString& stem, const std::set<QString>& taken) {
 // without regard to letter case, as the trees are authored on Windows.
 class FigureNaming {
 public:
-    FigureNaming(std::map<std::string, std::string>& figures, CodePage page)
+    FigureNaming(std::map<std::string, FileContent>& figures, CodePage page)
         : figures_(figures), page_(page) {
-        for (const auto& [name, bytes] : figures_) {
+        for (const auto& [name, content] : figures_)
             taken_.insert(fromAnsi(name, page_).toLower());
-            byBytes_.emplace(bytes, name);
-        }
     }
 
     std::string name(const QString& fileName, const std::string& bytes) {
-        if (const auto known = byBytes_.find(bytes); known != byBytes_.end())
-            return known->second;
+        // Only the pictures of the same size are read to compare: the store may hold hundreds
+        // of megabytes. Their sizes are looked up once a picture comes.
+        if (!sized_) {
+            for (const auto& [known, content] : figures_)
+                bySize_.emplace(content.size(), known);
+            sized_ = true;
+        }
+        const auto [first, last] = bySize_.equal_range(static_cast<qint64>(bytes.size()));
+        for (auto known = first; known != last; ++known) {
+            if (figures_.at(known->second).bytes() == bytes)
+                return known->second;
+        }
         const QString name = unusedName(figureStem(fileName, page_), taken_);
         const std::string ansi = *toAnsi(name, page_);
         taken_.insert(name.toLower());
-        byBytes_.emplace(bytes, ansi);
+        bySize_.emplace(static_cast<qint64>(bytes.size()), ansi);
         figures_[ansi] = bytes;
         added_.insert(ansi);
         return ansi;
@@ -184,10 +193,11 @@ public:
     const std::set<std::string>& added() const { return added_; }
 
 private:
-    std::map<std::string, std::string>& figures_;
+    std::map<std::string, FileContent>& figures_;
     const CodePage page_;
     std::set<QString> taken_;
-    std::map<std::string, std::string> byBytes_;
+    std::multimap<qint64, std::string> bySize_;
+    bool sized_ = false;
     std::set<std::string> added_;
 };
 
@@ -293,6 +303,54 @@ QString figureFileOf(const QString& source, const std::string& name, CodePage pa
     return {};
 }
 
+// The part of a source in which importing bank can change what the check finds: the test sets
+// that link the bank by its name in any letter case (the trainer finds a bank's folder whatever
+// its case), the questions they link and the figures those show, the disabled list, and the bank
+// itself. The rest of a school's source is not built or checked for an import.
+DataSource touchedPart(const DataSource& source, const std::string& bank) {
+    const CodePage page = codePageOf(source);
+    const auto sameBank = [&](const std::string& name) {
+        return fromAnsi(name, page).compare(fromAnsi(bank, page), Qt::CaseInsensitive) == 0;
+    };
+    DataSource part;
+    part.codePage = source.codePage;
+    part.disabled = source.disabled;
+    std::set<std::pair<QString, int16_t>> linked;
+    for (const CategorySource& category : source.categories) {
+        if (!category.tests)
+            continue;
+        CategorySource touched{category.name, std::vector<TestSetSource>{}};
+        for (const TestSetSource& test : *category.tests) {
+            if (!test.links || std::none_of(test.links->begin(), test.links->end(),
+                                            [&](const LinkRecord& l) { return sameBank(l.bank); }))
+                continue;
+            for (const LinkRecord& link : *test.links)
+                linked.insert({fromAnsi(link.bank, page).toLower(), link.question});
+            touched.tests->push_back(test);
+        }
+        if (!touched.tests->empty())
+            part.categories.push_back(std::move(touched));
+    }
+    std::set<std::string> shown;
+    for (const BankSource& whole : source.banks) {
+        BankSource kept{whole.name, {}};
+        for (const QuestionSource& q : whole.questions) {
+            if (sameBank(whole.name) ||
+                linked.count({fromAnsi(whole.name, page).toLower(), q.number}))
+                kept.questions.push_back(q);
+        }
+        const std::set<std::string> figures = figuresOf(kept);
+        shown.insert(figures.begin(), figures.end());
+        if (!kept.questions.empty())
+            part.banks.push_back(std::move(kept));
+    }
+    for (const std::string& name : shown) {
+        if (const auto figure = source.figures.find(name); figure != source.figures.end())
+            part.figures.insert(*figure);
+    }
+    return part;
+}
+
 QByteArray readInput(const QString& path) {
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
@@ -344,29 +402,31 @@ QStringList findingLines(const std::vector<Finding>& findings) {
     return lines;
 }
 
-QString builtTree(const DataSource& source, const QString& folder, const char* what) {
+TreeFiles treeFiles(const DataSource& source, const char* what) {
     try {
-        writeTree(source, folder);
+        return buildTreeFiles(source);
     } catch (const BankError& error) {
         throw BankError(std::string(what) + " cannot be built: " + error.what());
     }
+}
+
+QString builtTree(const DataSource& source, const QString& folder, const char* what) {
+    const TreeFiles files = treeFiles(source, what);
+    makeFolder(QFile::encodeName(folder).toStdString());
+    writeFilesInto(files, folder, codePageOf(source));
     return folder;
 }
 
-} // namespace
-
-std::optional<QString> pointsText(const QString& text) {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || value < 1 || value > 32767 || value != std::floor(value))
-        return std::nullopt;
-    return QString::number(static_cast<int>(value));
-}
-
-ImportOutcome importBank(const ImportRequest& request) {
-    const QFileInfo sourceInfo(request.source);
-    const bool fresh =
-        !sourceInfo.exists() || (sourceInfo.isDir() && QDir(request.source).isEmpty());
+// The import of the request into the source that replacement replaces: reads the source,
+// converts and checks the bank and fills the new folder; false when nothing is to be written.
+bool importInto(const ImportRequest& request, FolderReplacement& replacement,
+                ImportOutcome& outcome) {
+    const auto progress = [&](const char* what) {
+        if (request.progress)
+            request.progress(QString::fromLatin1(what), 0, 0);
+    };
+    progress("Reading the source");
+    const bool fresh = !replacement.targetExists() || QDir(replacement.target()).isEmpty();
     DataSource before = fresh ? DataSource() : readSource(request.source);
     // A new source is in the code page asked for; an existing one keeps its own, which every
     // text already in it is written in.
@@ -380,16 +440,17 @@ ImportOutcome importBank(const ImportRequest& request) {
                                    .toStdString());
     const CodePage page = codePageOf(before);
 
-    const std::optional<std::string> bankName = toAnsi(request.bank, page);
-    if (!bankName)
+    const std::optional<std::string> nameBytes = toAnsi(request.bank, page);
+    if (!nameBytes)
         throw ImportUsageError(
             QStringLiteral("the bank name holds the character %1, which %2 "
                            "cannot store")
                 .arg(characterName(*firstUnstorable(request.bank, page)), codePageName(page))
                 .toStdString());
+    const std::string& bankName = *nameBytes;
     try {
-        checkedName(*bankName, "the bank name");
-        checkedName(*bankName + "Ref", "the bank name");
+        checkedName(bankName, "the bank name");
+        checkedName(bankName + "Ref", "the bank name");
     } catch (const BankError& error) {
         throw ImportUsageError(error.what());
     }
@@ -407,9 +468,12 @@ ImportOutcome importBank(const ImportRequest& request) {
                             .toStdString());
     const ForeignBank foreign = readForeign(request);
 
-    // The source as it will be: the old bank and the figures only it shows taken out.
-    DataSource after = before;
+    // The source as it will be: the old bank and the figures only it shows taken out. Only the
+    // part the check needs of the source as it was is kept; the rest becomes the new source, not
+    // copied: a school's source holds tens of thousands of texts.
+    const DataSource touched = touchedPart(before, bankName);
     std::set<QString> leftOut;
+    std::set<std::string> onlyTheOldBankShows;
     if (replacing) {
         leftOut.insert(bankFileOf(request.source, existing->name, page));
         std::set<std::string> othersShow;
@@ -420,10 +484,15 @@ ImportOutcome importBank(const ImportRequest& request) {
             }
         }
         for (const std::string& name : figuresOf(*existing)) {
-            if (!othersShow.count(name) && after.figures.erase(name))
-                leftOut.insert(figureFileOf(request.source, name, page));
+            if (!othersShow.count(name) && before.figures.count(name))
+                onlyTheOldBankShows.insert(name);
         }
-        after.banks.erase(after.banks.begin() + (existing - before.banks.begin()));
+        before.banks.erase(existing);
+    }
+    DataSource after = std::move(before);
+    for (const std::string& name : onlyTheOldBankShows) {
+        after.figures.erase(name);
+        leftOut.insert(figureFileOf(request.source, name, page));
     }
 
     struct Line {
@@ -439,7 +508,7 @@ ImportOutcome importBank(const ImportRequest& request) {
                                             QStringLiteral(": skipped: ") + s.reason});
 
     BankSource bank;
-    bank.name = *bankName;
+    bank.name = bankName;
     FigureNaming naming(after.figures, page);
     QStringList unleveled;
     int skipped = static_cast<int>(foreign.skipped.size());
@@ -474,7 +543,6 @@ ImportOutcome importBank(const ImportRequest& request) {
     std::stable_sort(fileLines.begin(), fileLines.end(),
                      [](const Line& a, const Line& b) { return a.ordinal < b.ordinal; });
 
-    ImportOutcome outcome;
     outcome.imported = static_cast<int>(bank.questions.size());
     outcome.skipped = skipped;
     for (const Line& line : fileLines)
@@ -482,7 +550,7 @@ ImportOutcome importBank(const ImportRequest& request) {
     if (bank.questions.empty()) {
         outcome.lines << QStringLiteral("%1: no question can be imported; nothing is written")
                              .arg(request.file);
-        return outcome;
+        return false;
     }
     std::vector<int16_t> numbers;
     for (const QuestionSource& q : bank.questions)
@@ -494,36 +562,56 @@ ImportOutcome importBank(const ImportRequest& request) {
     // prepared before the bank, the disabled list, and with --replace the bank that was there.
     // A fault the source had before the import is its author's to mend and refuses nothing; it
     // is only counted, so that a source that does not pass check says why.
-    QTemporaryDir work;
-    if (!work.isValid())
-        throw BankError("no temporary folder can be made to check the import in");
-    const QString afterTree = builtTree(after, work.filePath(QStringLiteral("after")),
-                                        "the source with the imported bank");
-    std::vector<Finding> findings = checkQuestions(afterTree, *bankName, numbers).findings();
-    const QString beforeTree =
-        builtTree(before, work.filePath(QStringLiteral("before")), "the source");
-    CheckOptions options;
-    options.drawings = 50;
-    const std::vector<Finding> old = checkTree(beforeTree, options).findings();
+    progress("Checking the import");
+    // The bank alone is checked in memory; the test sets that link it are built and checked
+    // beside the source, with the questions they link.
+    DataSource alone;
+    alone.codePage = after.codePage;
+    alone.banks.push_back(bank);
+    for (const std::string& name : figuresOf(bank))
+        alone.figures.insert(*after.figures.find(name));
+    std::vector<Finding> findings =
+        checkQuestions(treeFiles(alone, "the imported bank"), bankName, numbers).findings();
     std::size_t oldErrors = 0;
     std::size_t oldWarnings = 0;
-    for (const Finding& finding : checkTree(afterTree, options).findings()) {
-        const auto in = [&](const std::vector<Finding>& list) {
-            return std::any_of(list.begin(), list.end(),
-                               [&](const Finding& f) { return sameFinding(f, finding); });
+    if (!touched.categories.empty()) {
+        const QString work = replacement.workFolder();
+        const QString afterTree =
+            builtTree(touchedPart(after, bankName), work + QStringLiteral("/after"),
+                      "the source with the imported bank");
+        const QString beforeTree =
+            builtTree(touched, work + QStringLiteral("/before"), "the source");
+        CheckOptions options;
+        options.drawings = 50;
+        // The disabled list is checked against every test set's links, which the part checked
+        // here does not hold all of; an import changes nothing of what is found there.
+        const auto ofTheTestSets = [](std::vector<Finding> all) {
+            all.erase(std::remove_if(all.begin(), all.end(),
+                                     [](const Finding& f) {
+                                         return f.file == QLatin1String("History/Disabled.txt");
+                                     }),
+                      all.end());
+            return all;
         };
-        if (in(findings))
-            continue;
-        if (in(old))
-            ++(finding.severity == Severity::Error ? oldErrors : oldWarnings);
-        else
-            findings.push_back(finding);
+        const std::vector<Finding> old = ofTheTestSets(checkTree(beforeTree, options).findings());
+        for (const Finding& finding : ofTheTestSets(checkTree(afterTree, options).findings())) {
+            const auto in = [&](const std::vector<Finding>& list) {
+                return std::any_of(list.begin(), list.end(),
+                                   [&](const Finding& f) { return sameFinding(f, finding); });
+            };
+            if (in(findings))
+                continue;
+            if (in(old))
+                ++(finding.severity == Severity::Error ? oldErrors : oldWarnings);
+            else
+                findings.push_back(finding);
+        }
     }
     outcome.lines << findingLines(findings);
     if (oldErrors + oldWarnings > 0)
-        outcome.lines << QStringLiteral("check: the source had %1 and %2 before the import, which "
-                                        "it leaves as they were (examtrainer-bank check on the "
-                                        "built tree lists them)")
+        outcome.lines << QStringLiteral("check: the test sets that link the bank had %1 and %2 "
+                                        "before the import, which it leaves as they were "
+                                        "(examtrainer-bank check on the built tree lists them)")
                              .arg(counted(oldErrors, "error", "errors"),
                                   counted(oldWarnings, "warning", "warnings"));
     const bool errors = std::any_of(findings.begin(), findings.end(),
@@ -532,7 +620,7 @@ ImportOutcome importBank(const ImportRequest& request) {
         outcome.lines << QStringLiteral("%1: the import would leave the errors above; nothing is "
                                         "written")
                              .arg(request.file);
-        return outcome;
+        return false;
     }
 
     // Only the new bank's own file and figures are written; every other file of the source is
@@ -543,33 +631,51 @@ ImportOutcome importBank(const ImportRequest& request) {
     for (const std::string& name : naming.added())
         added.figures[name] = after.figures.at(name);
     TreeFiles files = sourceFiles(added);
-    const std::string defaultBankFile = "banks/" + *bankName + ".json";
-    std::string catalogue = files.at("catalogue.json");
+    const std::string defaultBankFile = "banks/" + bankName + ".json";
+    const FileContent catalogue = files.at("catalogue.json");
     files.erase("catalogue.json");
-    QString bankFile;
-    replaceFolder(request.source, {QStringLiteral("catalogue.json")}, [&](const QString& folder) {
-        if (fresh)
-            writeFilesInto({{"catalogue.json", catalogue}}, folder, page);
-        else
-            copyFolder(request.source, folder, leftOut);
-        std::string fileName = defaultBankFile;
-        for (int k = 2; QFileInfo::exists(folder + QLatin1Char('/') + fromAnsi(fileName, page));
-             ++k)
-            fileName = "banks/" + *bankName + "-" + std::to_string(k) + ".json";
-        TreeFiles written = files;
-        written.erase(defaultBankFile);
-        written[fileName] = files.at(defaultBankFile);
-        writeFilesInto(written, folder, page);
-        bankFile = fromAnsi(fileName, page);
-    });
+    progress("Writing the source");
+    const QString folder = replacement.newFolder();
+    if (fresh)
+        writeFilesInto({{"catalogue.json", catalogue}}, folder, page);
+    else
+        shareFolder(request.source, folder, leftOut);
+    std::string fileName = defaultBankFile;
+    for (int k = 2; QFileInfo::exists(folder + QLatin1Char('/') + fromAnsi(fileName, page)); ++k)
+        fileName = "banks/" + bankName + "-" + std::to_string(k) + ".json";
+    TreeFiles written = files;
+    written.erase(defaultBankFile);
+    written[fileName] = files.at(defaultBankFile);
+    writeFilesInto(written, folder, page);
     outcome.written = true;
     outcome.lines << QStringLiteral("%1: imported %2 into bank \"%3\" (%4/%5); skipped %6")
                          .arg(request.file)
                          .arg(outcome.imported == 1
                                   ? QStringLiteral("1 question")
                                   : QStringLiteral("%1 questions").arg(outcome.imported))
-                         .arg(request.bank, request.source, bankFile)
+                         .arg(request.bank, request.source, fromAnsi(fileName, page))
                          .arg(outcome.skipped);
+    return true;
+}
+
+} // namespace
+
+std::optional<QString> pointsText(const QString& text) {
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || value < 1 || value > 32767 || value != std::floor(value))
+        return std::nullopt;
+    return QString::number(static_cast<int>(value));
+}
+
+ImportOutcome importBank(const ImportRequest& request) {
+    // What a stopped import left beside the source is finished or removed before the source is
+    // read: a source caught between the two renames of a swap is put back first.
+    ImportOutcome outcome;
+    const auto imported = [&](FolderReplacement& replacement) {
+        return importInto(request, replacement, outcome);
+    };
+    replaceFolder(request.source, {QStringLiteral("catalogue.json")}, imported);
     return outcome;
 }
 
@@ -581,11 +687,12 @@ std::string storedFigure(const QString& fileName, const QByteArray& bytes) {
     }
 }
 
-std::string figureNameFor(const std::map<std::string, std::string>& figures,
+std::string figureNameFor(const std::map<std::string, FileContent>& figures,
                           const QString& fileName, const std::string& bytes, CodePage page) {
     std::set<QString> taken;
     for (const auto& [name, stored] : figures) {
-        if (stored == bytes)
+        // Only a picture of the same size is read to compare: the store may be large.
+        if (stored.size() == static_cast<qint64>(bytes.size()) && stored.bytes() == bytes)
             return name;
         taken.insert(fromAnsi(name, page).toLower());
     }

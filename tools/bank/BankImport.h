@@ -1,7 +1,9 @@
 #pragma once
 
 #include "BankError.h"
+#include "FileContent.h"
 #include "Interchange.h"
+#include "TreeFiles.h"
 #include "platform/CodePage.h"
 
 #include <QString>
@@ -27,6 +29,8 @@ struct ImportRequest {
     // The code page of a new source; an existing source keeps its own, and a code page given for
     // it must be that one.
     std::optional<CodePage> codePage;
+    // Told what the import is doing, for a progress line on a terminal.
+    Progress progress;
 };
 
 struct ImportOutcome {
@@ -68,7 +72,7 @@ std::string storedFigure(const QString& fileName, const QByteArray& bytes);
 // The name a figure takes in the store figures of a source in code page page, as an import names
 // it: the name the store already gives the same picture, else the stem of its file made unique
 // ignoring letter case.
-std::string figureNameFor(const std::map<std::string, std::string>& figures,
+std::string figureNameFor(const std::map<std::string, FileContent>& figures,
                           const QString& fileName, const std::string& bytes, CodePage page);
 
 // The points that --points gives, as they are stored; nothing for a text that is not a whole

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileContent.h"
 #include "platform/CodePage.h"
 
 #include <array>
@@ -80,8 +81,9 @@ struct DataSource {
     std::vector<CategorySource> categories;
     std::optional<std::vector<DisabledRecord>> disabled;
     std::vector<BankSource> banks;
-    // Figure pictures by name, as plain JPEG files (not masked).
-    std::map<std::string, std::string> figures;
+    // Figure pictures by name, as plain JPEG files (not masked), left in their files until
+    // they are written.
+    std::map<std::string, FileContent> figures;
     bool operator==(const DataSource&) const = default;
 };
 

@@ -3,6 +3,7 @@
 #include "BankError.h"
 #include "DrawSimulation.h"
 #include "TreeBuilder.h"
+#include "TreeFiles.h"
 #include "platform/AnsiText.h"
 #include "platform/Errors.h"
 #include "platform/MemoryTree.h"
@@ -68,7 +69,7 @@ DrawingSummary predictDrawings(const DataSource& source, const std::string& cate
                                const std::string& test, int drawings, uint64_t seed) {
     MemoryTree tree;
     try {
-        tree = MemoryTree(buildTreeFiles(testSetPart(source, category, test, false)));
+        tree = memoryTree(buildTreeFiles(testSetPart(source, category, test, false)));
     } catch (const BankError& error) {
         return undrawn(category, test, codePageOf(source),
                        QStringLiteral("the source cannot be built: %1").arg(error.what()));

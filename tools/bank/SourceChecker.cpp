@@ -70,7 +70,7 @@ struct SourceChecker::Job {
     std::optional<std::optional<std::vector<DisabledRecord>>> disabled;
     std::map<QuestionKey, std::optional<QuestionSource>> changed;
     // Figures changed since the last job: their bytes, or nothing for a figure taken out.
-    std::map<std::string, std::optional<std::string>> figures;
+    std::map<std::string, std::optional<FileContent>> figures;
     // The figures given are all the source has; any other the thread knows is gone.
     bool allFigures = false;
     // Questions to check on their own ahead of the whole check.
@@ -253,7 +253,7 @@ private:
                 one.figures.emplace(name, *bytes);
                 const TreeFiles built = buildTreeFiles(one);
                 writeFilesInto({{path, built.at(path)}}, root_, codePageOf(source_));
-            } catch (const BankError& error) {
+            } catch (const std::exception& error) {
                 figureProblems_[name] = error.what();
             }
         }
@@ -262,11 +262,14 @@ private:
     // Writes what changed since the last job, and removes what is no longer built.
     void sync(const TreeFiles& files, CodePage page) {
         TreeFiles changed;
-        for (const auto& [path, bytes] : files) {
-            const std::size_t d = digest(bytes);
+        for (const auto& [path, content] : files) {
+            const std::size_t d = digest(content.bytes());
             const auto known = written_.find(path);
             if (known == written_.end() || known->second != d) {
-                changed.emplace(path, bytes);
+                // Files are only ever written new: the old one goes first.
+                if (known != written_.end())
+                    QFile::remove(hostPathIn(root_, path, page));
+                changed.emplace(path, content);
                 written_[path] = d;
             }
         }
@@ -335,7 +338,8 @@ private:
             if (!figureProblems_.empty())
                 throw BankError(figureProblems_.begin()->second);
             sync(files, codePageOf(source_));
-        } catch (const BankError& error) {
+        } catch (const std::exception& error) {
+            // A source that cannot be built, or a disk that takes no more of it.
             failed(error.what(), job);
             return;
         }
@@ -384,7 +388,7 @@ private:
                 pending_ = std::move(job);
             }
             return;
-        } catch (const BankError& error) {
+        } catch (const std::exception& error) {
             failed(error.what(), job);
             return;
         }
@@ -473,7 +477,7 @@ void SourceChecker::startCheck() {
             const auto it = source.figures.find(name);
             job.figures.emplace(name, it == source.figures.end()
                                           ? std::nullopt
-                                          : std::optional<std::string>(it->second));
+                                          : std::optional<FileContent>(it->second));
         }
     }
     if (!changes.everything) {

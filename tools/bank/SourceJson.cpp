@@ -189,14 +189,6 @@ TestSetSource readTestSet(const QJsonObject& object, const std::string& where, C
     return test;
 }
 
-std::string readBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw BankError(path.toStdString() + ": cannot be read");
-    const QByteArray bytes = file.readAll();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
-
 // Writing.
 
 QJsonValue textValue(const std::string& text, CodePage page) {
@@ -298,7 +290,7 @@ DataSource readSource(const QString& sourceFolder) {
                             ": the name holds the character " +
                             characterName(*firstUnstorable(name, page)).toStdString() + ", which " +
                             codePageName(page).toStdString() + " cannot store");
-        source.figures[*figureName] = readBytes(figures.filePath(name));
+        source.figures[*figureName] = FileContent::inFile(figures.filePath(name));
     }
     return source;
 }

@@ -3,6 +3,8 @@
 #include "BankError.h"
 #include "SourceJson.h"
 #include "platform/AnsiText.h"
+#include "platform/FolderReplacement.h"
+#include "platform/HostFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -192,16 +194,21 @@ private:
 
 class SourceModel::FigureEdit : public Edit {
 public:
-    FigureEdit(SourceModel& model, std::string name, std::optional<std::string> bytes,
+    FigureEdit(SourceModel& model, std::string name, std::optional<FileContent> bytes,
                const QString& text)
         : Edit(model, text), name_(std::move(name)), bytes_(std::move(bytes)) {}
 
 protected:
     void swap(DataSource& source) override {
-        std::optional<std::string> was;
+        std::optional<FileContent> was;
         const auto it = source.figures.find(name_);
         if (it != source.figures.end()) {
             was = std::move(it->second);
+            // Kept for undo, a figure must not depend on a file that saving the source replaces.
+            try {
+                was = FileContent(was->bytes());
+            } catch (const BankError&) {
+            }
             source.figures.erase(it);
         }
         if (bytes_)
@@ -213,7 +220,7 @@ protected:
 
 private:
     std::string name_;
-    std::optional<std::string> bytes_;
+    std::optional<FileContent> bytes_;
 };
 
 // The code page is how every text of the source is read: once it changes, everything is shown anew.
@@ -296,7 +303,7 @@ public:
                 }
             }
         }
-        std::map<std::string, std::string> figures;
+        std::map<std::string, FileContent> figures;
         for (auto& [name, bytes] : source.figures) {
             std::string recoded = name;
             text(recoded, "the figures");
@@ -335,7 +342,25 @@ void SourceModel::newSource() {
 }
 
 void SourceModel::open(const QString& folder) {
-    replaceAll(readSource(folder), QFileInfo(folder).absoluteFilePath());
+    // A save stopped half way (the editor killed, the machine off) left the folder's old or new
+    // source beside it: that is finished or undone before the folder is read.
+    const QFileInfo info(folder);
+    const QString beside = info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                           QStringLiteral(".examtrainer-");
+    bool left = false;
+    for (const char* part : {"new", "old", "work"})
+        left = left || QFileInfo::exists(beside + QLatin1String(part));
+    if (left) {
+        try {
+            const FolderReplacement recovery(folder);
+        } catch (const HostWriteError& error) {
+            throw BankError(folder.toStdString() +
+                            ": what a stopped save left beside it cannot "
+                            "be put right: " +
+                            error.what());
+        }
+    }
+    replaceAll(readSource(folder), info.absoluteFilePath());
 }
 
 TreeFiles SourceModel::files() const {
@@ -352,7 +377,8 @@ void SourceModel::saveAs(const QString& folder) {
     const TreeFiles files = sourceFiles(source_);
     const CodePage page = codePageOf(source_);
     const QString target = QFileInfo(folder).absoluteFilePath();
-    replaceFolder(target, {QStringLiteral("catalogue.json")}, [&](const QString& building) {
+    replaceFolder(target, {QStringLiteral("catalogue.json")}, [&](FolderReplacement& replacement) {
+        const QString& building = replacement.newFolder();
         // What the source reads from the folder is written anew; anything else there is kept.
         if (QFileInfo(target).isDir()) {
             std::set<QString> owned = {QStringLiteral("catalogue.json")};
@@ -365,10 +391,16 @@ void SourceModel::saveAs(const QString& folder) {
                 for (const QString& name : dir.entryList(patterns, QDir::Files))
                     owned.insert(QLatin1String(part) + QLatin1Char('/') + name);
             }
-            copyFolder(target, building, owned);
+            shareFolder(target, building, owned);
         }
         writeFilesInto(files, building, page);
+        return true;
     });
+    // The figures are the folder's files now: none is held in memory, and none depends on a
+    // folder it came from.
+    for (auto& [name, content] : source_.figures)
+        content = FileContent::inFile(target + QStringLiteral("/figures/") + fromAnsi(name, page) +
+                                      QStringLiteral(".jpg"));
     folder_ = target;
     undoStack_.setClean();
     emit saved();
@@ -575,7 +607,7 @@ void SourceModel::removeBank(int bank) {
     endStep();
 }
 
-void SourceModel::setFigure(const std::string& name, std::optional<std::string> bytes) {
+void SourceModel::setFigure(const std::string& name, std::optional<FileContent> bytes) {
     const auto it = source_.figures.find(name);
     const bool same =
         bytes ? (it != source_.figures.end() && it->second == *bytes) : it == source_.figures.end();
@@ -631,7 +663,7 @@ void SourceModel::replaceSource(DataSource after, const QString& text) {
     for (const std::string& name : names) {
         const auto it = after.figures.find(name);
         setFigure(name, it == after.figures.end() ? std::nullopt
-                                                  : std::optional<std::string>(it->second));
+                                                  : std::optional<FileContent>(it->second));
     }
     endStep();
 }

@@ -99,7 +99,7 @@ public:
     void removeBank(int bank);
 
     // Puts a picture in the figure store under name, or takes the figure out (nullopt).
-    void setFigure(const std::string& name, std::optional<std::string> bytes);
+    void setFigure(const std::string& name, std::optional<FileContent> bytes);
 
     // Replaces the categories with their tests, settings and links. Consecutive changes with the
     // same mergeKey (not -1) are one step.

@@ -14,7 +14,7 @@ namespace {
 
 const char* const kJpegStart = "\xFF\xD8\xFF\xE0";
 
-void addFile(TreeFiles& files, const std::string& path, std::string bytes) {
+void addFile(TreeFiles& files, const std::string& path, FileContent bytes) {
     if (!files.emplace(path, std::move(bytes)).second)
         throw BankError(path + ": two parts of the source write this same file");
 }
@@ -150,9 +150,9 @@ void addFigures(TreeFiles& files, const DataSource& source) {
     for (const auto& [name, bytes] : source.figures) {
         const std::string where = "figure \"" + name + "\"";
         checkedName(name, where);
-        if (bytes.compare(0, 4, kJpegStart, 4) != 0)
+        if (bytes.head(4) != kJpegStart)
             throw BankError(where + ": not a JPEG picture starting FF D8 FF E0 (a JFIF file)");
-        addFile(files, "FigFiles\\" + name + ".jpg", "aaaa" + bytes.substr(4));
+        addFile(files, "FigFiles\\" + name + ".jpg", bytes.withStart("aaaa"));
     }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/AnsiText.h"
 #include "platform/CodePage.h"
 #include "platform/DataFile.h"
+#include "platform/DataFileMemory.h"
 #include "platform/DataRoot.h"
 #include "platform/Errors.h"
 #include "platform/FieldReader.h"
@@ -24,6 +25,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -103,14 +105,19 @@ public:
 
     CheckReport run() {
         const DataRootOverride rootOverride(root_);
+        const DataRootScope scope;
         checkCodePage();
         checkCatalogue();
         checkDisabledList();
         return std::move(report_);
     }
 
+    // The tree is the one the installed, sealed DataFileMemory holds; the host is not looked at.
+    void treeInMemory() { inMemory_ = true; }
+
     CheckReport runQuestions(const std::string& bank, const std::vector<int16_t>& numbers) {
         const DataRootOverride rootOverride(root_);
+        const DataRootScope scope;
         for (const int16_t number : numbers) {
             const QuestionInfo& info = question(bank, number);
             if (!info.exists)
@@ -150,6 +157,11 @@ private:
     // letter case is ignored is reported where it lies: on a host that matches names exactly it
     // would be missing.
     Presence locate(const std::string& dataPath, bool folder = false) {
+        if (inMemory_ && !folder) {
+            if (!exactHostPath(dataPath))
+                return Presence::OutsideRoot;
+            return dataFileExists(dataPath) ? Presence::Present : Presence::Missing;
+        }
         const std::optional<QString> host = mapDataPath(dataPath);
         if (!host)
             return Presence::OutsideRoot;
@@ -306,10 +318,19 @@ private:
         const auto state = std::make_unique<ExamState>();
         state->categoryName = category;
         const bool linksReadable = checkLinks(*state, test);
-        if (settings && linksReadable && drawingReady(*state, *settings, test))
-            report_.drawings.push_back(draw(category, test));
-        else
+        std::optional<Coverage> coverage;
+        if (settings && linksReadable && drawingReady(*state, *settings, test)) {
+            DrawingSummary summary = draw(*state, test);
+            if (!summary.sizes.empty())
+                coverage = drawCoverage(*state, options_.drawings, options_.seed);
+            report_.drawings.push_back(std::move(summary));
+        } else {
             report_.drawings.push_back(notDrawn);
+        }
+        const QString linkFile = where(questionLinkPath(category, test));
+        if (coverage)
+            checkCoverage(*state, *coverage, linkFile);
+        checkDuplicates(*state, coverage ? &*coverage : nullptr, linkFile);
     }
 
     std::optional<TestSettings> checkSettings(const std::string& category,
@@ -319,6 +340,7 @@ private:
         const QString file = where(path);
         TestSettings settings;
         try {
+            const DataFileMemory::Recording recording(memory_);
             settings = readTestSettings(category, test);
         } catch (const DataError& error) {
             report_.error(file, problemOf(error) + QStringLiteral(" The trainer shows %1 for "
@@ -367,6 +389,7 @@ private:
         locate(path);
         const QString file = where(path);
         try {
+            const DataFileMemory::Recording recording(memory_);
             readTestSetLinks(state, test);
         } catch (const DataError& error) {
             report_.error(
@@ -405,17 +428,10 @@ private:
                                                      "from, though the points of all count as "
                                                      "available."));
         }
-        std::map<QuestionKey, std::size_t> linksOfQuestion;
+        // Reported once the drawing shows which of the links can be drawn.
+        linksOfQuestion_.clear();
         for (std::size_t i = 0; i < std::min<std::size_t>(usable, 501); ++i)
-            ++linksOfQuestion[{state.linkBank[i], state.linkQuestionNumber[i]}];
-        for (const auto& [key, n] : linksOfQuestion) {
-            if (n > 1)
-                report_.warning(file, QStringLiteral("Question %1 of bank %2 is linked %3 times, "
-                                                     "so a test can show it more than once.")
-                                          .arg(key.second)
-                                          .arg(inQuotes(key.first))
-                                          .arg(n));
-        }
+            linksOfQuestion_[{state.linkBank[i], state.linkQuestionNumber[i]}].push_back(i + 1);
 
         reportBanksInOtherCase(state, std::min(usable, state.linkLevel.size()), file);
         std::map<std::string, std::size_t> missingBanks;
@@ -476,7 +492,10 @@ private:
 
         // The candidates are the questions a drawing can reach: only their texts, references
         // and figures can ever be shown.
-        loadDisabledList(state);
+        {
+            const DataFileMemory::Recording recording(memory_);
+            loadDisabledList(state);
+        }
         buildCandidatePools(state);
         for (const CandidatePool& pool : {lowPool(state), mediumPool(state), highPool(state)}) {
             for (int16_t k = 0; k < pool.count; ++k) {
@@ -565,6 +584,7 @@ private:
             return info;
         const QString failing =
             QStringLiteral(" Every test that links this question shows %1.").arg(kNotPrepared);
+        const DataFileMemory::Recording recording(memory_);
         try {
             info.level = readQuestionLevel(bank, number);
             checkLevel(*info.level, where(levelPath));
@@ -840,7 +860,7 @@ private:
         }
         // The figure window refuses a file marked read-only before it decodes anything, so nothing
         // else such a file holds ever reaches a candidate.
-        if (!dataFileWritable(path)) {
+        if (!inMemory_ && !dataFileWritable(path)) {
             report_.error(file, QStringLiteral("The file is marked read-only (its owner has no "
                                                "write permission), so %1: no candidate sees this "
                                                "figure.")
@@ -921,7 +941,21 @@ private:
         return true;
     }
 
-    DrawingSummary draw(const std::string& category, const std::string& test) {
+    DrawingSummary draw(const ExamState& state, const std::string& test) {
+        const std::string& category = state.categoryName;
+        // The drawings are served from a memory of their own that holds only the files this
+        // test set's drawings read: a few thousand small ones, which stay in the processor's
+        // caches over hundreds of drawings. Anything else they read is kept at its first read.
+        DataFileMemory drawing;
+        for (const std::string& path : {testSettingsPath(category, test),
+                                        questionLinkPath(category, test), disabledListPath()})
+            drawing.keepFrom(memory_, path);
+        for (std::size_t i = 0; i < state.linkLevel.size() && !state.linkBank[i].empty(); ++i) {
+            for (const char* stem : {"\\Level\\Level", "\\Points\\Points"})
+                drawing.keepFrom(
+                    memory_, bankFilePath(state.linkBank[i], stem, state.linkQuestionNumber[i]));
+        }
+        const DataFileMemory::Recording recording(drawing);
         const QString label = q(category) + QStringLiteral(" / ") + q(test);
         DrawingProgress progress;
         if (options_.progress)
@@ -934,6 +968,121 @@ private:
                 linkFile,
                 QStringLiteral("%1 of %2 drawings %3").arg(n).arg(summary.drawings).arg(how));
         return summary;
+    }
+
+    // --- Coverage -----------------------------------------------------------------------------
+
+    static QString recordsText(const std::vector<std::size_t>& records) {
+        QStringList numbers;
+        for (const std::size_t r : records)
+            numbers << QString::number(r);
+        return QLatin1String(records.size() == 1 ? "record " : "records ") + listed(numbers);
+    }
+
+    // The chance of a count of at most `count` where `mean` is to be expected, counts being
+    // Poisson: how unlikely a question drawn that seldom is, if it were drawn like the others.
+    static double chanceOfAtMost(int count, double mean) {
+        double chance = 0;
+        for (int i = 0; i <= count; ++i)
+            chance += std::exp(-mean + i * std::log(mean) - std::lgamma(i + 1.0));
+        return chance;
+    }
+
+    // A question that the drawing never takes, or takes far less often than the others of its
+    // level, is one that candidates (almost) never see, whatever the author meant by linking it.
+    // The drawings are many enough that the chance of a question drawn as often as the others
+    // coming out that low is below one in a billion.
+    void checkCoverage(ExamState& state, const Coverage& coverage, const QString& linkFile) {
+        static const char* const kLevels[] = {"Low", "Medium", "High"};
+        const std::array<CandidatePool, 3> pools{lowPool(state), mediumPool(state),
+                                                 highPool(state)};
+        for (std::size_t level = 0; level < 3; ++level) {
+            const CandidatePool& pool = pools[level];
+            const std::vector<int>& picks = coverage.picks[level];
+            const auto n = static_cast<std::size_t>(pool.count);
+            long long total = 0;
+            for (const int p : picks)
+                total += p;
+            if (n == 0 || total == 0)
+                continue;
+            const double perLink = static_cast<double>(total) / static_cast<double>(n);
+            std::vector<QuestionKey> order;
+            std::map<QuestionKey, std::vector<std::size_t>> positions;
+            for (std::size_t p = 0; p < n; ++p) {
+                const QuestionKey key{pool.bank[p], pool.questionNumber[p]};
+                if (positions[key].empty())
+                    order.push_back(key);
+                positions[key].push_back(p);
+            }
+            const QString word = QLatin1String(kLevels[level]);
+            for (const QuestionKey& key : order) {
+                const std::vector<std::size_t>& at = positions[key];
+                int drawn = 0;
+                for (const std::size_t p : at)
+                    drawn += picks[p];
+                const double expected = perLink * static_cast<double>(at.size());
+                if (drawn * 10 >= expected || chanceOfAtMost(drawn, expected) >= 1e-9)
+                    continue;
+                QString where;
+                if (at.size() == 1 && (at[0] == 0 || at[0] + 1 == n))
+                    where = QStringLiteral("; it is the %1 of the %2 %3 questions the test draws "
+                                           "from")
+                                .arg(QLatin1String(at[0] == 0 ? "first" : "last"))
+                                .arg(n)
+                                .arg(word);
+                const QString question =
+                    QStringLiteral("Question %1 of bank %2 (%3)")
+                        .arg(key.second)
+                        .arg(inQuotes(key.first), recordsText(linksOfQuestion_[key]));
+                const QString average = QString::number(qRound(perLink));
+                if (drawn == 0)
+                    report_.warning(linkFile,
+                                    QStringLiteral("%1 is never drawn: none of %2 drawings took "
+                                                   "it, while they took each %3 question %4 "
+                                                   "times on average%5.")
+                                        .arg(question)
+                                        .arg(coverage.drawings)
+                                        .arg(word, average, where));
+                else
+                    report_.warning(linkFile,
+                                    QStringLiteral("%1 is drawn far less often than the other %2 "
+                                                   "questions: %3 drawings took it %4 times, "
+                                                   "each %2 question %5 times on average%6.")
+                                        .arg(question, word)
+                                        .arg(coverage.drawings)
+                                        .arg(drawn)
+                                        .arg(average, where));
+            }
+        }
+    }
+
+    // A question linked twice can show twice in one test, unless the drawing never takes all
+    // but one of its links (a link where the drawing never looks keeps a question drawable).
+    void checkDuplicates(ExamState& state, const Coverage* coverage, const QString& linkFile) {
+        const std::array<CandidatePool, 3> pools{lowPool(state), mediumPool(state),
+                                                 highPool(state)};
+        for (const auto& [key, records] : linksOfQuestion_) {
+            if (records.size() < 2)
+                continue;
+            if (coverage) {
+                int drawnLinks = 0;
+                for (std::size_t level = 0; level < 3; ++level) {
+                    for (std::size_t p = 0; p < coverage->picks[level].size(); ++p) {
+                        const CandidatePool& pool = pools[level];
+                        if (coverage->picks[level][p] > 0 && pool.bank[p] == key.first &&
+                            pool.questionNumber[p] == key.second)
+                            ++drawnLinks;
+                    }
+                }
+                if (drawnLinks < 2)
+                    continue;
+            }
+            report_.warning(linkFile, QStringLiteral("Question %1 of bank %2 is linked %3 times, "
+                                                     "so a test can show it more than once.")
+                                          .arg(key.second)
+                                          .arg(inQuotes(key.first))
+                                          .arg(records.size()));
+        }
     }
 
     // --- Disabled list ------------------------------------------------------------------------
@@ -997,13 +1146,20 @@ private:
     }
 
     QString root_;
+    bool inMemory_ = false;
     const CheckOptions& options_;
+    // The files every drawing reads (settings, links, levels and points, the disabled list),
+    // kept as the check reads them: the drawings are served from here.
+    DataFileMemory memory_;
     CheckReport report_;
     std::set<std::pair<std::string, std::string>> testSetsSeen_;
     std::map<QuestionKey, QuestionInfo> questions_;
     std::set<QuestionKey> filesChecked_;
     std::set<std::string> figuresChecked_;
     std::set<QuestionKey> linked_;
+    // The records (from 1) that link each question of the test set being checked, among the 501
+    // the drawing looks at.
+    std::map<QuestionKey, std::vector<std::size_t>> linksOfQuestion_;
     // Folders under the data root whose letter case is reported on the links that ask for them.
     std::set<QString> linkedFolders_;
 };
@@ -1032,6 +1188,19 @@ CheckReport checkQuestions(const QString& hostRoot, const std::string& bank,
     requireReadableFolder(hostRoot);
     const CheckOptions options;
     return TreeChecker(hostRoot, options).runQuestions(bank, numbers);
+}
+
+CheckReport checkQuestions(const TreeFiles& files, const std::string& bank,
+                           const std::vector<int16_t>& numbers) {
+    DataFileMemory tree;
+    for (const auto& [path, content] : files)
+        tree.keep(kDataRoot + path, content.bytes());
+    tree.seal();
+    const CheckOptions options;
+    // The root stands for the tree in memory; nothing is looked for there.
+    TreeChecker checker(QStringLiteral("/examtrainer-tree-in-memory"), options);
+    checker.treeInMemory();
+    return checker.runQuestions(bank, numbers);
 }
 
 } // namespace examtrainer::bank

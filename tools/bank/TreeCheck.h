@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CheckReport.h"
+#include "TreeFiles.h"
 
 #include <QString>
 #include <cstdint>
@@ -32,6 +33,11 @@ CheckReport checkTree(const QString& hostRoot, const CheckOptions& options = {})
 //
 // Throws BankError when hostRoot is not a folder that can be read.
 CheckReport checkQuestions(const QString& hostRoot, const std::string& bank,
+                           const std::vector<int16_t>& numbers);
+
+// The same for a tree held in memory, its files by path below the data root (as buildTreeFiles
+// gives them): nothing of the host is read, and every file the tree lacks is missing.
+CheckReport checkQuestions(const TreeFiles& files, const std::string& bank,
                            const std::vector<int16_t>& numbers);
 
 } // namespace examtrainer::bank

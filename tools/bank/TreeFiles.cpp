@@ -2,12 +2,14 @@
 
 #include "BankError.h"
 #include "platform/AnsiText.h"
+#include "platform/FolderReplacement.h"
+#include "platform/HostFiles.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <set>
 
 namespace examtrainer::bank {
 
@@ -36,98 +38,109 @@ QString hostRelative(const std::string& treePath, CodePage page) {
     return path;
 }
 
-void writeOne(const QString& path, const std::string& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-            static_cast<qint64>(bytes.size()))
-        throw BankError(path.toStdString() + ": cannot be written");
+// One line for the person who asked: the folder, what failed, and that nothing was lost.
+std::string failureLine(const HostWriteError& error, const QString& target) {
+    const QFileInfo info(target);
+    const QString absolute =
+        QDir::cleanPath(info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath());
+    const QString place = QFile::decodeName(QByteArray::fromStdString(error.path()));
+    const QString hidden = QFileInfo(absolute).absolutePath() + QStringLiteral("/.") +
+                           QFileInfo(absolute).fileName() + QStringLiteral(".examtrainer-");
+    const bool elsewhere =
+        place != absolute && !place.startsWith(hidden) && !place.startsWith(absolute + '/');
+    QString line = absolute + QStringLiteral(" cannot be written: ");
+    if (elsewhere)
+        line += place + QStringLiteral(": ");
+    line += QString::fromStdString(error.reason());
+    if (error.failure() != WriteFailure::InUse)
+        line += QFileInfo::exists(absolute) ? QStringLiteral("; it is left as it was")
+                                            : QStringLiteral("; nothing is made");
+    return line.toStdString();
 }
 
 } // namespace
 
-void writeFilesInto(const TreeFiles& files, const QString& folder, CodePage page) {
-    for (const auto& [path, bytes] : files)
-        writeOne(folder + QLatin1Char('/') + hostRelative(path, page), bytes);
+void writeFilesInto(const TreeFiles& files, const QString& folder, CodePage page,
+                    const Progress& progress) {
+    const std::string root = QFile::encodeName(folder).toStdString();
+    // Each folder is made once, however many files it holds.
+    std::set<std::string> made;
+    const auto total = static_cast<qint64>(files.size());
+    qint64 done = 0;
+    for (const auto& [path, content] : files) {
+        const std::string relative = QFile::encodeName(hostRelative(path, page)).toStdString();
+        for (std::size_t slash = relative.find('/'); slash != std::string::npos;
+             slash = relative.find('/', slash + 1)) {
+            if (made.insert(relative.substr(0, slash)).second)
+                makeFolder(root + '/' + relative.substr(0, slash));
+        }
+        content.writeTo(root + '/' + relative);
+        if (progress && (++done % 256 == 0 || done == total))
+            progress(QStringLiteral("Writing files"), done, total);
+    }
 }
 
-void copyFolder(const QString& from, const QString& to, const std::set<QString>& leftOut) {
+void shareFolder(const QString& from, const QString& to, const std::set<QString>& leftOut) {
     const QDir root(QFileInfo(from).absoluteFilePath());
     QDirIterator it(root.path(),
                     QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        const QFileInfo info = it.fileInfo();
         const QString relative = root.relativeFilePath(path);
         if (leftOut.count(relative))
             continue;
-        const QString target = to + QLatin1Char('/') + relative;
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        bool copied = true;
-        if (info.isSymLink())
-            copied = QFile::link(info.symLinkTarget(), target);
-        else if (info.isDir())
-            copied = QDir().mkpath(target);
+        const std::string target =
+            QFile::encodeName(to + QLatin1Char('/') + relative).toStdString();
+        const QFileInfo info = it.fileInfo();
+        if (info.isDir() && !info.isSymLink())
+            makeFolder(target);
         else
-            copied = QFile::copy(path, target);
-        if (!copied)
-            throw BankError(path.toStdString() + ": cannot be copied");
+            linkNewFile(QFile::encodeName(path).toStdString(), target);
     }
 }
 
-void replaceFolder(const QString& target, const QStringList& markers,
-                   const std::function<void(const QString& folder)>& fill) {
-    // A target reached through a link is replaced where it lies, and the link kept: moving the
-    // link aside and removing it recursively would empty the folder it points to.
-    const QFileInfo link(target);
-    const QFileInfo info(link.isSymLink() ? link.symLinkTarget() : target);
-    const QString absolute = info.absoluteFilePath();
-    if (info.exists() && !info.isDir())
-        throw BankError(absolute.toStdString() + " exists and is not a folder");
-    if (info.isDir() && !QDir(absolute).isEmpty()) {
-        bool ours = false;
-        for (const QString& marker : markers)
-            ours = ours || QFileInfo::exists(absolute + QLatin1Char('/') + marker);
-        if (!ours)
-            throw BankError(absolute.toStdString() +
-                            " holds something the tool did not write; it is left alone");
-    }
-
-    const QString suffix = QStringLiteral(".%1").arg(QCoreApplication::applicationPid());
-    const QString building = absolute + QStringLiteral(".building") + suffix;
-    const QString old = absolute + QStringLiteral(".old") + suffix;
-    QDir(building).removeRecursively();
+bool replaceFolder(const QString& target, const QStringList& markers,
+                   const std::function<bool(FolderReplacement&)>& fill) {
     try {
-        QDir().mkpath(building);
-        fill(building);
-    } catch (...) {
-        QDir(building).removeRecursively();
-        throw;
+        FolderReplacement replacement(target);
+        const QString& absolute = replacement.target();
+        if (replacement.targetExists() && !QDir(absolute).isEmpty()) {
+            bool ours = false;
+            for (const QString& marker : markers)
+                ours = ours || QFileInfo::exists(absolute + QLatin1Char('/') + marker);
+            if (!ours)
+                throw BankError(absolute.toStdString() +
+                                " holds something the tool did not write; it is left alone");
+        }
+        if (!fill(replacement))
+            return false;
+        replacement.commit();
+        return true;
+    } catch (const HostWriteError& error) {
+        throw BankError(failureLine(error, target));
     }
+}
 
-    QDir().mkpath(QFileInfo(absolute).absolutePath());
-    if (info.exists() && !QDir().rename(absolute, old)) {
-        QDir(building).removeRecursively();
-        throw BankError(absolute.toStdString() + ": the old folder cannot be moved aside");
-    }
-    if (!QDir().rename(building, absolute)) {
-        QDir().rename(old, absolute);
-        QDir(building).removeRecursively();
-        throw BankError(absolute.toStdString() + ": the new folder cannot be moved into place");
-    }
-    QDir(old).removeRecursively();
+MemoryTree memoryTree(const TreeFiles& files) {
+    std::map<std::string, std::string> bytes;
+    for (const auto& [path, content] : files)
+        bytes.emplace(path, content.bytes());
+    return MemoryTree(std::move(bytes));
 }
 
 void writeFolder(const TreeFiles& files, const QString& target, const QStringList& markers,
-                 CodePage page) {
-    replaceFolder(target, markers,
-                  [&](const QString& folder) { writeFilesInto(files, folder, page); });
+                 CodePage page, const Progress& progress) {
+    replaceFolder(target, markers, [&](FolderReplacement& replacement) {
+        writeFilesInto(files, replacement.newFolder(), page, progress);
+        return true;
+    });
 }
 
-void writeTreeFiles(const TreeFiles& files, const QString& hostRoot, CodePage page) {
-    writeFolder(files, hostRoot, {QStringLiteral("TestSets"), QStringLiteral("QuestionSet")}, page);
+void writeTreeFiles(const TreeFiles& files, const QString& hostRoot, CodePage page,
+                    const Progress& progress) {
+    writeFolder(files, hostRoot, {QStringLiteral("TestSets"), QStringLiteral("QuestionSet")}, page,
+                progress);
 }
 
 } // namespace examtrainer::bank

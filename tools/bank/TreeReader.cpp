@@ -162,7 +162,7 @@ QuestionSource readQuestion(const std::string& bank, int number) {
     return q;
 }
 
-std::vector<BankSource> readBanks(const QString& hostRoot) {
+std::vector<BankSource> readBanks(const QString& hostRoot, const Progress& progress) {
     const QString questionSet = hostRoot + QStringLiteral("/QuestionSet");
     const QString refsFolder = hostRoot + QStringLiteral("/Refs");
     std::set<QString> names;
@@ -183,37 +183,51 @@ std::vector<BankSource> readBanks(const QString& hostRoot) {
     for (const QString& name : names) {
         BankSource bank;
         bank.name = *ansi(name, questionSet);
-        for (int number :
-             questionNumbers(questionSet + "/" + name, refsFolder + "/" + name + "Ref")) {
+        const std::set<int> numbers =
+            questionNumbers(questionSet + "/" + name, refsFolder + "/" + name + "Ref");
+        const QString what = QStringLiteral("Reading bank %1").arg(name);
+        for (int number : numbers) {
             if (number >= 1 && number <= 32767)
                 bank.questions.push_back(readQuestion(bank.name, number));
+            if (progress)
+                progress(what, static_cast<qint64>(bank.questions.size()),
+                         static_cast<qint64>(numbers.size()));
         }
         banks.push_back(std::move(bank));
     }
     return banks;
 }
 
-std::map<std::string, std::string> readFigures(const QString& hostRoot) {
-    std::map<std::string, std::string> figures;
+// The figures stay in their files, unmasked as they are copied: a school's run to hundreds of
+// megabytes.
+std::map<std::string, FileContent> readFigures(const QString& hostRoot) {
+    std::map<std::string, FileContent> figures;
     const QDir store(hostRoot + QStringLiteral("/FigFiles"));
-    for (const QString& name : store.entryList(QDir::Files)) {
+    for (const QFileInfo& file : store.entryInfoList(QDir::Files)) {
+        const QString name = file.fileName();
         if (!name.endsWith(QStringLiteral(".jpg"), Qt::CaseInsensitive))
             continue;
-        std::string bytes =
-            readDataFile(root() + "FigFiles\\" + *ansi(name, store.path()), kFigureFileByteLimit);
-        if (bytes.size() >= 4)
-            bytes.replace(0, 4, "\xFF\xD8\xFF\xE0");
-        figures[*ansi(name.chopped(4), store.path())] = std::move(bytes);
+        const std::string dataPath = root() + "FigFiles\\" + *ansi(name, store.path());
+        if (file.size() > static_cast<qint64>(kFigureFileByteLimit))
+            throw DataError(dataPath, "The figure is larger than the " +
+                                          std::to_string(kFigureFileByteLimit / (1024 * 1024)) +
+                                          " MiB a figure file may be.");
+        if (!file.isReadable())
+            throw DataError(dataPath, "The file cannot be opened.");
+        figures[*ansi(name.chopped(4), store.path())] =
+            FileContent::inFile(file.absoluteFilePath()).withStart("\xFF\xD8\xFF\xE0");
     }
     return figures;
 }
 
 } // namespace
 
-DataSource readTree(const QString& hostRoot) {
+DataSource readTree(const QString& hostRoot, const Progress& progress) {
     if (!QFileInfo(hostRoot).isDir())
         throw BankError(hostRoot.toStdString() + ": no such folder");
     const DataRootOverride rootOverride(hostRoot);
+    // Every folder is listed at most once, however many names are looked up in it.
+    const DataRootScope scope;
     DataSource source;
     try {
         const CodePage page = readTreeCodePage();
@@ -244,7 +258,7 @@ DataSource readTree(const QString& hostRoot) {
             source.categories.push_back(std::move(category));
         }
         source.disabled = readDisabled();
-        source.banks = readBanks(QFileInfo(hostRoot).absoluteFilePath());
+        source.banks = readBanks(QFileInfo(hostRoot).absoluteFilePath(), progress);
         source.figures = readFigures(QFileInfo(hostRoot).absoluteFilePath());
     } catch (const DataError& error) {
         throw BankError(std::string("the tree cannot be read: ") + error.what());

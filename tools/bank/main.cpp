@@ -1,15 +1,20 @@
 #include "BankError.h"
 #include "BankExport.h"
 #include "BankImport.h"
+#include "DrawSimulation.h"
 #include "SourceJson.h"
 #include "TreeBuilder.h"
 #include "TreeCheck.h"
 #include "TreeFiles.h"
 #include "TreeReader.h"
+#include "platform/FolderReplacement.h"
 #include "platform/Terminal.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QStringList>
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -31,10 +36,12 @@ const char* const kUsage =
     "                           report every fault of the data tree at DATAROOT that would\n"
     "                           break, cut short or silently change a test, one line per\n"
     "                           fault, sorted by file; draws each test N times (200) to see\n"
-    "                           how its drawings end, from seed N (1); the summary goes to\n"
-    "                           standard error, --json gives one JSON document instead; exit\n"
-    "                           status 0 when nothing is found, 1 when anything is, 2 when\n"
-    "                           the tree cannot be read; the tree itself is only read\n"
+    "                           how its drawings end, from seed N (1), and its levels again\n"
+    "                           to name the linked questions never or seldom drawn; the\n"
+    "                           summary goes to standard error, --json gives one JSON\n"
+    "                           document instead; exit status 0 when nothing is found, 1\n"
+    "                           when anything is, 2 when the tree cannot be read; the tree\n"
+    "                           itself is only read\n"
     "  import FORMAT FILE SOURCE --bank NAME [--points N] [--level LEVEL] [--replace]\n"
     "         [--code-page N]\n"
     "                           add the questions of a question file of a learning platform\n"
@@ -44,10 +51,10 @@ const char* const kUsage =
     "                           --points (1) and --level (High, Medium or Low) stand in for\n"
     "                           what the file does not give; --replace replaces a bank of that\n"
     "                           name; the bank is checked as though a test linked it and the\n"
-    "                           whole source checked again, and the source is written only\n"
-    "                           when the import adds no error to what the check finds;\n"
-    "                           --code-page gives the Windows code page (1250, 1251, 1252,\n"
-    "                           1253, 1254 or 1257) of a new source, whose texts are 1252\n"
+    "                           test sets that link its name checked again, and the source is\n"
+    "                           written only when the import adds no error to what the check\n"
+    "                           finds; --code-page gives the Windows code page (1250, 1251,\n"
+    "                           1252, 1253, 1254 or 1257) of a new source, whose texts are 1252\n"
     "                           without it; an existing source keeps its own\n"
     "  export-as FORMAT SOURCE --bank NAME FILE\n"
     "                           write the bank NAME of the source folder SOURCE into FILE as\n"
@@ -58,6 +65,80 @@ const char* const kUsage =
     "\n"
     "SOURCE holds catalogue.json (the code page, categories, tests, settings, links, the\n"
     "disabled list), banks/*.json (one per question bank) and figures/*.jpg.\n";
+
+// A line on standard error that rewrites itself in place, which only a terminal shows as meant;
+// elsewhere nothing is printed. At most ten times a second, so that printing costs nothing.
+class ProgressLine {
+public:
+    ProgressLine() : shown_(examtrainer::standardErrorIsTerminal()) { clock_.start(); }
+    ~ProgressLine() { clear(); }
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
+
+    Progress reporter() {
+        if (!shown_)
+            return {};
+        return [this](const QString& what, qint64 done, qint64 total) {
+            if (what == what_ && done != total && clock_.elapsed() < 100)
+                return;
+            what_ = what;
+            clock_.restart();
+            const QByteArray text = what.toUtf8();
+            if (total > 0)
+                std::fprintf(stderr, "\r\033[K%s: %lld of %lld", text.constData(),
+                             static_cast<long long>(done), static_cast<long long>(total));
+            else
+                std::fprintf(stderr, "\r\033[K%s...", text.constData());
+            printed_ = true;
+        };
+    }
+
+    void clear() {
+        if (printed_)
+            std::fputs("\r\033[K", stderr);
+        printed_ = false;
+    }
+
+private:
+    bool shown_;
+    bool printed_ = false;
+    QString what_;
+    QElapsedTimer clock_;
+};
+
+// The test sets the source lists, by category and name.
+std::vector<std::pair<std::string, std::string>> testSetsOf(const DataSource& source) {
+    std::vector<std::pair<std::string, std::string>> testSets;
+    for (const CategorySource& category : source.categories) {
+        if (category.tests) {
+            for (const TestSetSource& test : *category.tests)
+                testSets.emplace_back(category.name, test.name);
+        }
+    }
+    return testSets;
+}
+
+// One line for each test set that drawing it does not always give a test; check tells why.
+void warnOfUndrawnTestSets(const std::vector<DrawingSummary>& summaries, const QString& root) {
+    for (const DrawingSummary& summary : summaries) {
+        if (summary.endings.empty())
+            continue;
+        const auto most =
+            std::max_element(summary.endings.begin(), summary.endings.end(),
+                             [](const auto& a, const auto& b) { return a.second < b.second; });
+        const int tried = std::max(summary.drawings, most->second);
+        const bool never = summary.sizes.empty();
+        const QString line =
+            QStringLiteral("examtrainer-bank: build: warning: the test \"%1\" of \"%2\" %3: %4 "
+                           "of %5 drawings %6; examtrainer-bank check %7 says why\n")
+                .arg(summary.test, summary.category,
+                     QLatin1String(never ? "cannot be drawn" : "cannot always be drawn"))
+                .arg(most->second)
+                .arg(tried)
+                .arg(most->first, root);
+        std::fputs(line.toUtf8().constData(), stderr);
+    }
+}
 
 // The reason alone: the whole usage would bury it.
 int usageError(const std::string& message) {
@@ -98,26 +179,21 @@ int check(const QStringList& args) {
     if (root.isEmpty())
         return usageError("check takes a data root");
 
-    // The progress line rewrites itself in place, which only a terminal shows as meant.
-    const bool terminal = examtrainer::standardErrorIsTerminal();
-    if (terminal) {
-        options.progress = [](const QString& testSet, int done, int total) {
-            if (done % 10 == 0 || done == total)
-                std::fprintf(stderr, "\r\033[KDrawing %s: %d of %d", testSet.toUtf8().constData(),
-                             done, total);
+    ProgressLine line;
+    if (const Progress progress = line.reporter()) {
+        options.progress = [progress](const QString& testSet, int done, int total) {
+            progress(QStringLiteral("Checking %1").arg(testSet), done, total);
         };
     }
     CheckReport report;
     try {
         report = checkTree(root, options);
     } catch (const BankError& error) {
-        if (terminal)
-            std::fputs("\r\033[K", stderr);
+        line.clear();
         std::fprintf(stderr, "examtrainer-bank: check: %s\n", error.what());
         return 2;
     }
-    if (terminal)
-        std::fputs("\r\033[K", stderr);
+    line.clear();
     if (json) {
         std::fputs(report.json().constData(), stdout);
     } else {
@@ -218,11 +294,18 @@ int importCommand(const QStringList& args) {
                               examtrainer::codePageNumbers().toStdString());
     }
     ImportOutcome outcome;
+    ProgressLine line;
+    request.progress = line.reporter();
     try {
         outcome = importBank(request);
     } catch (const ImportUsageError& error) {
+        line.clear();
         return usageError(std::string("import: ") + error.what());
+    } catch (const BankError&) {
+        line.clear();
+        throw;
     }
+    line.clear();
     printLines(outcome.lines);
     return outcome.written ? 0 : 1;
 }
@@ -249,6 +332,8 @@ int exportAsCommand(const QStringList& args) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    // Past a file size limit a write fails, and is reported, rather than ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty())
         return usageError("no command given");
@@ -265,7 +350,22 @@ int main(int argc, char* argv[]) {
         if (command == QLatin1String("build")) {
             if (args.size() != 3)
                 return usageError("build takes a source folder and a data root");
-            writeTree(readSource(args[1]), args[2]);
+            ProgressLine line;
+            const Progress progress = line.reporter();
+            std::vector<std::pair<std::string, std::string>> testSets;
+            replaceFolder(args[2], {QStringLiteral("TestSets"), QStringLiteral("QuestionSet")},
+                          [&](examtrainer::FolderReplacement& replacement) {
+                              const DataSource source = readSource(args[1]);
+                              testSets = testSetsOf(source);
+                              writeFilesInto(buildTreeFiles(source), replacement.newFolder(),
+                                             codePageOf(source), progress);
+                              return true;
+                          });
+            if (progress)
+                progress(QStringLiteral("Drawing the test sets"), 0, 0);
+            const auto summaries = drawTestSets(args[2], testSets, 20, 1);
+            line.clear();
+            warnOfUndrawnTestSets(summaries, args[2]);
             return 0;
         }
         if (command == QLatin1String("check"))
@@ -277,7 +377,15 @@ int main(int argc, char* argv[]) {
         if (command == QLatin1String("export")) {
             if (args.size() != 3)
                 return usageError("export takes a data root and a source folder");
-            writeSource(readTree(args[1]), args[2]);
+            ProgressLine line;
+            const Progress progress = line.reporter();
+            replaceFolder(args[2], {QStringLiteral("catalogue.json")},
+                          [&](examtrainer::FolderReplacement& replacement) {
+                              const DataSource tree = readTree(args[1], progress);
+                              writeFilesInto(sourceFiles(tree), replacement.newFolder(),
+                                             codePageOf(tree), progress);
+                              return true;
+                          });
             return 0;
         }
     } catch (const BankError& error) {

@@ -286,7 +286,7 @@ void EditorWindow::buildMenus() {
         connect(choice, &QAction::triggered, this, [this, page] {
             try {
                 model_.setCodePage(page);
-            } catch (const bank::BankError& error) {
+            } catch (const std::exception& error) {
                 tell(tr("Code Page"), tr("The source cannot be stored in %1:\n%2")
                                           .arg(codePageName(page), what(error)));
             }
@@ -484,7 +484,7 @@ bool EditorWindow::openFolder(const QString& folder) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         model_.open(folder);
         QApplication::restoreOverrideCursor();
-    } catch (const bank::BankError& error) {
+    } catch (const std::exception& error) {
         QApplication::restoreOverrideCursor();
         tell(tr("Cannot Open"), tr("The source folder %1 cannot be opened:\n%2")
                                     .arg(QDir::toNativeSeparators(folder), what(error)));
@@ -513,7 +513,7 @@ bool EditorWindow::saveTo(const QString& folder) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         model_.saveAs(folder);
         QApplication::restoreOverrideCursor();
-    } catch (const bank::BankError& error) {
+    } catch (const std::exception& error) {
         QApplication::restoreOverrideCursor();
         tell(tr("Cannot Save"), tr("The source cannot be saved into %1; the folder is as it "
                                    "was.\n%2")
@@ -602,15 +602,25 @@ bool EditorWindow::importBank(const bank::ImportRequest& given) {
     std::optional<bank::DataSource> after;
     try {
         const bank::TreeFiles files = model_.files();
-        const CodePage page = codePageOf(model_.source());
-        runInBackground(tr("Importing and checking %1…").arg(QFileInfo(given.file).fileName()),
-                        [&] {
-                            bank::writeFilesInto(files, copy, page);
-                            outcome = bank::importBank(request);
-                            if (outcome.written)
-                                after = bank::readSource(copy);
-                        });
-    } catch (const bank::BankError& error) {
+        const bank::DataSource& source = model_.source();
+        const CodePage page = codePageOf(source);
+        runInBackground(
+            tr("Importing and checking %1…").arg(QFileInfo(given.file).fileName()), [&] {
+                QDir().mkpath(copy);
+                bank::writeFilesInto(files, copy, page);
+                outcome = bank::importBank(request);
+                if (!outcome.written)
+                    return;
+                after = bank::readSource(copy);
+                // The copy goes with the import: a figure the source had stays the
+                // source's own, and a new one is held until it is saved.
+                for (auto& [name, content] : after->figures) {
+                    const auto known = source.figures.find(name);
+                    content = known != source.figures.end() ? known->second
+                                                            : bank::FileContent(content.bytes());
+                }
+            });
+    } catch (const std::exception& error) {
         tell(tr("Cannot Import"), what(error).replace(copy, tr("the source")));
         return false;
     }
@@ -657,9 +667,10 @@ bool EditorWindow::exportBank(const bank::ExportRequest& given) {
     request.source = work.filePath(QStringLiteral("source"));
     bank::ExportOutcome outcome;
     try {
+        QDir().mkpath(request.source);
         bank::writeFilesInto(model_.files(), request.source, codePageOf(model_.source()));
         outcome = bank::exportBank(request);
-    } catch (const bank::BankError& error) {
+    } catch (const std::exception& error) {
         tell(tr("Cannot Export"), what(error).replace(request.source, tr("the source")));
         return false;
     }
@@ -690,7 +701,7 @@ bool EditorWindow::buildTreeInto(const QString& folder) {
             bank::writeTreeFiles(bank::buildTreeFiles(source), folder, codePageOf(source));
             report = bank::checkTree(folder);
         });
-    } catch (const bank::BankError& error) {
+    } catch (const std::exception& error) {
         tell(tr("Cannot Build"), tr("The tree cannot be built into %1; the folder is as it "
                                     "was.\n%2")
                                      .arg(QDir::toNativeSeparators(folder), what(error)));
@@ -727,7 +738,7 @@ bool EditorWindow::tryInTrainer(const QString& program, const QString& folder) {
     const bank::TestSetSource& test = (*category.tests)[at->second];
     try {
         TrainerLauncher::launch(model_.source(), category.name, test.name, program, folder);
-    } catch (const bank::BankError& error) {
+    } catch (const std::exception& error) {
         tell(tr("Try in the Trainer"), tr("The trainer cannot be started on the test \"%1\":\n%2")
                                            .arg(shownText(test.name), what(error)));
         return false;
@@ -791,7 +802,7 @@ bool EditorWindow::newBank(const QString& name) {
     try {
         const int bank = model_.addBank(*stored);
         browser_->showBank(bank);
-    } catch (const bank::BankError& error) {
+    } catch (const std::exception& error) {
         tell(tr("New Bank"), tr("There can be no bank \"%1\": %2").arg(name, what(error)));
         return false;
     }
@@ -814,7 +825,7 @@ void EditorWindow::renameBank() {
         if (!stored)
             throw bank::BankError("the tree's code page cannot hold a character of the name");
         model_.renameBank(bank, *stored);
-    } catch (const bank::BankError& error) {
+    } catch (const std::exception& error) {
         tell(tr("Rename Bank"), what(error));
     }
 }
@@ -847,7 +858,7 @@ bool EditorWindow::newQuestion() {
     int row = 0;
     try {
         row = model_.addQuestion(bank);
-    } catch (const bank::BankError& error) {
+    } catch (const std::exception& error) {
         tell(tr("New Question"), what(error));
         return false;
     }

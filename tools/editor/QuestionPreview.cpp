@@ -5,6 +5,7 @@
 #include "SourceModel.h"
 #include "StoredText.h"
 #include "TreeBuilder.h"
+#include "TreeFiles.h"
 #include "exam/ExamWindow.h"
 #include "platform/AnsiText.h"
 #include "platform/Errors.h"
@@ -115,7 +116,7 @@ QuestionPreview::~QuestionPreview() {
 }
 
 void QuestionPreview::showQuestion(const bank::QuestionSource& question, const std::string& bank,
-                                   const std::map<std::string, std::string>& figures,
+                                   const std::map<std::string, bank::FileContent>& figures,
                                    const std::string& testName) {
     question_ = question;
     bank_ = bank;
@@ -173,8 +174,8 @@ void QuestionPreview::render() {
     one.figures = figures_;
     one.codePage = codePage_;
     try {
-        tree_ = MemoryTree(bank::buildTreeFiles(one));
-    } catch (const bank::BankError& error) {
+        tree_ = bank::memoryTree(bank::buildTreeFiles(one));
+    } catch (const std::exception& error) {
         tree_ = MemoryTree();
         const QString notice =
             tr("The trainer's tree cannot hold this question yet: %1").arg(shownText(error.what()));

@@ -42,7 +42,7 @@ public:
     // Shows a question of bank, with the figures of the store it names, under the title of a
     // test. Drawn a moment later; renderNow draws at once.
     void showQuestion(const bank::QuestionSource& question, const std::string& bank,
-                      const std::map<std::string, std::string>& figures,
+                      const std::map<std::string, bank::FileContent>& figures,
                       const std::string& testName);
     void clear();
     void renderNow();
@@ -91,7 +91,7 @@ private:
     MemoryTree tree_;
     std::optional<bank::QuestionSource> question_;
     std::string bank_;
-    std::map<std::string, std::string> figures_;
+    std::map<std::string, bank::FileContent> figures_;
     std::string testName_;
     int placementBox_ = -1;
     std::optional<CodePage> codePage_;

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -297,6 +298,98 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(BankError, model.saveAs(foreign));
         QCOMPARE(readFile(foreign + QStringLiteral("/thesis.odt")), QByteArray("years of work"));
         QCOMPARE(model.folder(), QFileInfo(folder).absoluteFilePath());
+    }
+
+    // An editor killed while it saves leaves the folder holding the whole old source or the
+    // whole new one, never a mix or a half-written file; the next run finds its folder whole.
+    void aKilledSaveLeavesAWholeSource() {
+        QTemporaryDir work;
+        const QString folder = work.filePath(QStringLiteral("source"));
+        SourceModel model;
+        model.open(QStringLiteral(EXAMTRAINER_SAMPLE_SOURCE));
+        model.saveAs(folder);
+        QRandomGenerator random(20);
+        int lastSeen = 0;
+        for (int kill = 0; kill < 25; ++kill) {
+            QProcess saver;
+            saver.start(QStringLiteral(EXAMTRAINER_SAVER), {folder});
+            QVERIFY(saver.waitForStarted());
+            // Killed at any moment of a save: after a few saves, a little into the next.
+            QByteArray said;
+            while (!said.contains("saved") && saver.waitForReadyRead(20000))
+                said += saver.readAllStandardOutput();
+            QTest::qSleep(static_cast<int>(random.bounded(60)));
+            saver.kill();
+            saver.waitForFinished();
+            said += saver.readAllStandardOutput();
+
+            // The next run opens a whole source: one the saver finished, or the one before.
+            SourceModel next;
+            next.open(folder);
+            const QString text = fromAnsi(*next.question(0, 0).question);
+            QVERIFY2(text.startsWith(QStringLiteral("Saved ")), qPrintable(text));
+            const TreeFiles files = next.files();
+            for (const auto& [path, content] : files)
+                QVERIFY2(readFile(folder + QLatin1Char('/') +
+                                  fromAnsi(path, codePageOf(next.source()))) ==
+                             QByteArray::fromStdString(content.bytes()),
+                         qPrintable(fromAnsi(path, codePageOf(next.source()))));
+            QCOMPARE(next.source().figures.at("saved").size(), qint64((1 << 20) + 4));
+            const char fill = next.source().figures.at("saved").bytes().back();
+            QCOMPARE(QStringLiteral("Saved %1").arg(int(static_cast<unsigned char>(fill))), text);
+            lastSeen = text.mid(6).toInt();
+        }
+        QVERIFY(lastSeen > 0);
+        // Nothing of the killed runs is left beside the folder once it has been opened again.
+        QCOMPARE(
+            QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList{QStringLiteral("source")});
+    }
+
+    // Stopped dead at each step of the swap, with the atomic exchange and with the two renames of
+    // a system without one, a save leaves the old source or the new, which the next run finds.
+    void aSaveStoppedAtEveryStepLeavesAWholeSource_data() {
+        QTest::addColumn<QByteArray>("step");
+        QTest::addColumn<bool>("exchange");
+        for (const char* step : {"filled", "synced", "moved-in", "swapped"})
+            QTest::newRow(step) << QByteArray(step) << true;
+        // Between the two renames, the folder is missing until the next run puts it back.
+        for (const char* step : {"filled", "synced", "moved-aside", "moved-in", "swapped"})
+            QTest::newRow(qPrintable(QStringLiteral("%1, two renames").arg(step)))
+                << QByteArray(step) << false;
+    }
+    void aSaveStoppedAtEveryStepLeavesAWholeSource() {
+        QFETCH(QByteArray, step);
+        QFETCH(bool, exchange);
+        QTemporaryDir work;
+        const QString folder = work.filePath(QStringLiteral("source"));
+        SourceModel model;
+        model.open(QStringLiteral(EXAMTRAINER_SAMPLE_SOURCE));
+        model.saveAs(folder);
+        const DataSource before = readSource(folder);
+
+        QProcess saver;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("EXAMTRAINER_TEST_STOP_AT"), QString::fromLatin1(step));
+        if (!exchange)
+            environment.insert(QStringLiteral("EXAMTRAINER_TEST_NO_EXCHANGE"), QStringLiteral("1"));
+        saver.setProcessEnvironment(environment);
+        saver.start(QStringLiteral(EXAMTRAINER_SAVER), {folder});
+        const bool stopped = saver.waitForFinished(60000);
+        if (!stopped) {
+            saver.kill();
+            saver.waitForFinished();
+        }
+        QVERIFY(stopped);
+        QCOMPARE(saver.exitStatus(), QProcess::CrashExit);
+
+        SourceModel next;
+        next.open(folder);
+        const std::string text = *next.question(0, 0).question;
+        QVERIFY2(next.source() == before || text == "Saved 1", text.c_str());
+        QCOMPARE(
+            QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList{QStringLiteral("source")});
     }
 
     void findingsArePlacedOnWhatTheyConcern_data() {

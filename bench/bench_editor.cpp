@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,10 @@ using examtrainer::editor::EditorWindow;
 
 namespace {
 
-double threadCpuMs() {
+// The process's processor time: the list is filled on two threads.
+double cpuMs() {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
@@ -39,10 +41,10 @@ struct Cost {
 
 template <typename Work> Cost measure(Work work) {
     QElapsedTimer wall;
-    const double cpu = threadCpuMs();
+    const double cpu = cpuMs();
     wall.start();
     work();
-    return {threadCpuMs() - cpu, wall.nsecsElapsed() / 1e6};
+    return {cpuMs() - cpu, wall.nsecsElapsed() / 1e6};
 }
 
 double median(std::vector<double> values) {
@@ -70,16 +72,23 @@ int main(int argc, char* argv[]) {
     const QString source = QString::fromLocal8Bit(argv[2]);
     QApplication::setOrganizationName(QStringLiteral("examtrainer-bench"));
 
-    EditorWindow window;
-    // The checker would start its first check of the whole bank half a second after opening and
-    // share the machine with the rounds that follow; it has a figure of its own elsewhere.
-    window.checker().setDelay(24 * 3600 * 1000);
-    window.show();
-    QApplication::processEvents();
+    // Each round opens the source in a window of its own, made and shown before the clock starts
+    // and closed after it stops: what is measured is the opening, not the making of the window or
+    // the letting go of the source opened before.
+    const auto freshWindow = [] {
+        auto window = std::make_unique<EditorWindow>();
+        // The checker would start its first check of the whole bank half a second after opening
+        // and share the machine with the rounds that follow; it has figures of its own.
+        window->checker().setDelay(24 * 3600 * 1000);
+        window->show();
+        QApplication::processEvents();
+        return window;
+    };
 
     const std::vector<std::string> files = filesOf(source);
     std::size_t bytes = 0;
     std::vector<double> floorCpu, floorWall, openCpu, openWall;
+    std::unique_ptr<EditorWindow> window;
     for (int round = 0; round < rounds; ++round) {
         const auto floor = [&] {
             const Cost c = measure([&] { bytes = examtrainer::bench::readPlainly(files); });
@@ -87,8 +96,10 @@ int main(int argc, char* argv[]) {
             floorWall.push_back(c.wallMs);
         };
         const auto open = [&] {
+            window.reset();
+            window = freshWindow();
             const Cost c = measure([&] {
-                if (!window.openFolder(source))
+                if (!window->openFolder(source))
                     std::exit(1);
             });
             openCpu.push_back(c.cpuMs);
@@ -104,7 +115,7 @@ int main(int argc, char* argv[]) {
         }
     }
     const std::size_t questions =
-        static_cast<std::size_t>(window.browser()->table()->model()->rowCount());
+        static_cast<std::size_t>(window->browser()->table()->model()->rowCount());
     std::printf("Opening the source (%zu questions, %zu files, %.0f MiB), %d rounds:\n", questions,
                 files.size(), bytes / 1048576.0, rounds);
     std::printf("  floor (reading every file once)   %9.1f ms cpu  %9.1f ms wall\n",
@@ -115,9 +126,9 @@ int main(int argc, char* argv[]) {
                 median(openCpu) / median(floorCpu), median(openWall) / median(floorWall));
 
     // One keystroke after another, as an author types into the filter, then the other criteria.
-    auto* text = window.findChild<QLineEdit*>(QStringLiteral("filterText"));
-    auto* level = window.findChild<QComboBox*>(QStringLiteral("filterLevel"));
-    auto* figures = window.findChild<QComboBox*>(QStringLiteral("filterFigures"));
+    auto* text = window->findChild<QLineEdit*>(QStringLiteral("filterText"));
+    auto* level = window->findChild<QComboBox*>(QStringLiteral("filterLevel"));
+    auto* figures = window->findChild<QComboBox*>(QStringLiteral("filterFigures"));
     std::vector<double> keystrokes;
     double slowest = 0;
     for (int round = 0; round < rounds; ++round) {

@@ -392,6 +392,32 @@ private slots:
             QStringList{QStringLiteral("source")});
     }
 
+    // The banks of a source are read side by side, and still a fault is reported as reading them
+    // one by one in name order would meet it first.
+    void banksReadSideBySideReportTheFirstFault() {
+        QTemporaryDir work;
+        const QString folder = work.filePath(QStringLiteral("source"));
+        DataSource source = threeQuestions();
+        // In the order of their files' names, as the source folder is read.
+        for (const char* name : {"B1", "B2", "B3", "B4", "B5"}) {
+            BankSource bank = source.banks.back();
+            bank.name = name;
+            source.banks.insert(source.banks.end() - 1, bank);
+        }
+        writeSource(source, folder);
+        QVERIFY(readSource(folder) == source);
+        writeFile(folder + QStringLiteral("/banks/B2.json"),
+                  "{\"name\": \"B2\", \"questions\": 7}");
+        writeFile(folder + QStringLiteral("/banks/B4.json"), "not json");
+        try {
+            readSource(folder);
+            QFAIL("a source with faulty banks was read");
+        } catch (const BankError& error) {
+            QVERIFY2(QString::fromStdString(error.what()).contains(QStringLiteral("B2.json")),
+                     error.what());
+        }
+    }
+
     void findingsArePlacedOnWhatTheyConcern_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("kind");

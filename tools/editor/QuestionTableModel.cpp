@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QStyle>
+#include <array>
 #include <thread>
 
 namespace examtrainer::editor {
@@ -81,47 +82,93 @@ void QuestionTableModel::rebuild() {
     endResetModel();
 }
 
+namespace {
+
+// How each byte of the source's code page shows, and how the filter compares it: a table made
+// once for a fill of the whole list, so that fifteen thousand questions are decoded and folded
+// byte by byte, without a text made in between.
+struct ByteTable {
+    std::array<QChar, 256> shown;
+    std::array<QChar, 256> folded;
+};
+
+const ByteTable& byteTable() {
+    static thread_local CodePage page = CodePage::Western;
+    static thread_local std::optional<ByteTable> table;
+    if (!table || page != editedCodePage()) {
+        ByteTable made;
+        for (int b = 0; b < 256; ++b) {
+            const QString c = shownText(std::string(1, static_cast<char>(b)));
+            made.shown[static_cast<std::size_t>(b)] = c.isEmpty() ? QChar() : c[0];
+            const QString folded = QuestionTableModel::folded(c);
+            made.folded[static_cast<std::size_t>(b)] = folded.isEmpty() ? QChar() : folded[0];
+        }
+        table = made;
+        page = editedCodePage();
+    }
+    return *table;
+}
+
+void appendBytes(QString& out, const std::string& bytes, const std::array<QChar, 256>& map) {
+    const qsizetype start = out.size();
+    out.resize(start + static_cast<qsizetype>(bytes.size()));
+    QChar* to = out.data() + start;
+    for (const char b : bytes)
+        *to++ = map[static_cast<unsigned char>(b)];
+}
+
+const std::string& textOf(const std::optional<std::string>& text) {
+    static const std::string none;
+    return text ? *text : none;
+}
+
+} // namespace
+
 void QuestionTableModel::fill(Row& row, int bank, int question) const {
     const bank::BankSource& b = model_.source().banks[static_cast<std::size_t>(bank)];
     const bank::QuestionSource& q = b.questions[static_cast<std::size_t>(question)];
+    const ByteTable& table = byteTable();
     row.bank = bank;
     row.index = question;
     row.bankName = shownText(b.name);
     row.number = q.number;
-    row.level = shownText(q.level.value_or(std::string()));
-    row.points = shownText(q.points.value_or(std::string()));
+    row.level = shownText(textOf(q.level));
+    row.points = shownText(textOf(q.points));
     bool ok = false;
     row.pointsValue = row.points.trimmed().toDouble(&ok);
     if (!ok)
         row.pointsValue = -1;
-    row.area = shownText(q.area.value_or(std::string()));
+    row.area = shownText(textOf(q.area));
     row.figures = static_cast<int>(bank::SourceModel::figuresShownBy(q).size());
     const std::optional<bank::Severity> worst = checker_.worstFor({b.name, q.number});
     row.findings = !worst ? 0 : *worst == bank::Severity::Error ? 2 : 1;
-    QString text = shownText(q.question.value_or(std::string()));
-    std::size_t length = text.size() + q.comments.value_or(std::string()).size() + 8;
+
+    const std::string& text = textOf(q.question);
+    std::size_t length = text.size() + textOf(q.comments).size() + 8;
     if (q.answers) {
         for (const std::optional<std::string>& answer : *q.answers)
-            length += answer ? answer->size() + 1 : 0;
+            length += textOf(answer).size() + 1;
     }
     row.searchable.clear();
     row.searchable.reserve(static_cast<qsizetype>(length));
-    appendFolded(row.searchable, text);
+    appendBytes(row.searchable, text, table.folded);
     if (q.answers) {
         for (const std::optional<std::string>& answer : *q.answers) {
-            if (answer) {
-                row.searchable += QLatin1Char('\n');
-                appendFolded(row.searchable, shownText(*answer));
-            }
+            row.searchable += QLatin1Char('\n');
+            appendBytes(row.searchable, textOf(answer), table.folded);
         }
     }
     row.searchable += QLatin1Char('\n');
-    appendFolded(row.searchable, shownText(q.comments.value_or(std::string())));
+    appendBytes(row.searchable, textOf(q.comments), table.folded);
     row.areaFolded = folded(row.area);
     // The table shows one line of a question; the form shows all of it.
-    text.replace(QLatin1Char('\r'), QString());
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    row.question = text.left(300);
+    row.question.clear();
+    row.question.reserve(static_cast<qsizetype>(std::min<std::size_t>(text.size(), 300)));
+    for (std::size_t i = 0; i < text.size() && row.question.size() < 300; ++i) {
+        const char c = text[i];
+        if (c != '\r')
+            row.question += c == '\n' ? QChar(u' ') : table.shown[static_cast<unsigned char>(c)];
+    }
 }
 
 void QuestionTableModel::updateFindings() {

@@ -1,7 +1,7 @@
 #include "BenchTree.h"
 
-#include "generation/BankFiles.h"
 #include "platform/DataRoot.h"
+#include "platform/TreeMap.h"
 #include "textstore/TextCipher.h"
 
 #include <algorithm>
@@ -29,7 +29,7 @@ public:
 
     // Writes bytes at a data path ("C:\Com\...").
     void write(const std::string& dataPath, const std::string& bytes) {
-        std::string relative = dataPath.substr(std::string(kDataRoot).size());
+        std::string relative = tree::belowRoot(dataPath);
         std::replace(relative.begin(), relative.end(), '\\', '/');
         const std::filesystem::path path = std::filesystem::path(folder_) / relative;
         std::filesystem::create_directories(path.parent_path());
@@ -75,16 +75,16 @@ std::string padded(std::string text, std::size_t size) {
 }
 
 // The questions of one bank group: as many per bank as the largest test set links.
-void writeBanks(TreeWriter& tree, int questions) {
+void writeBanks(TreeWriter& writer, int questions) {
     const int perBank = 1500 / kBanks;
     const std::string points = pointsFor(questions) + "\r\n";
     for (int b = 0; b < kBanks; ++b) {
         const std::string bank = bankName(b, questions);
         for (int n = 1; n <= perBank; ++n) {
             const auto number = static_cast<int16_t>(n);
-            tree.write(bankFilePath(bank, "\\Level\\Level", number),
-                       std::string(kLevels[(b + n) % 3]) + "\r\n");
-            tree.write(bankFilePath(bank, "\\Points\\Points", number), points);
+            writer.write(tree::bankFile(bank, tree::BankFile::Level, number),
+                         std::string(kLevels[(b + n) % 3]) + "\r\n");
+            writer.write(tree::bankFile(bank, tree::BankFile::Points, number), points);
             const bool threeAnswers = n % 4 == 0;
             std::vector<std::string> plain = {
                 padded("Question " + std::to_string(n) + " of " + bank + ":", 160),
@@ -94,21 +94,20 @@ void writeBanks(TreeWriter& tree, int questions) {
                 threeAnswers ? std::string() : padded("Fourth answer", 40),
                 std::string(1, "abcd"[n % (threeAnswers ? 3 : 4)])};
             // The results pages read one of these for every row they show.
-            tree.write(std::string(kDataRoot) + "Refs\\" + bank + "Ref\\Q" + std::to_string(n) +
-                           "\\Area.txt",
-                       "\"Area of knowledge " + std::to_string(n % 40) + ", " + bank + "\"\r\n");
+            writer.write(tree::referenceFile(bank, number, tree::ReferenceFile::Area),
+                         "\"Area of knowledge " + std::to_string(n % 40) + ", " + bank + "\"\r\n");
             // And the review of a row reads these.
-            const std::string refs =
-                std::string(kDataRoot) + "Refs\\" + bank + "Ref\\Q" + std::to_string(n) + "\\";
             std::string comment = "\"Background to question " + std::to_string(n) + ".";
             comment = padded(comment, 601) + "\"\r\n";
-            tree.write(refs + "Comments.txt", comment);
-            tree.write(refs + "FigArray.txt", "fig" + std::to_string(n % 7) + "\r\n");
-            tree.write(refs + "AnsFigArray.txt", "ans" + std::to_string(n % 5) + "\r\n");
+            writer.write(tree::referenceFile(bank, number, tree::ReferenceFile::Comments), comment);
+            writer.write(tree::referenceFile(bank, number, tree::ReferenceFile::Figures),
+                         "fig" + std::to_string(n % 7) + "\r\n");
+            writer.write(tree::referenceFile(bank, number, tree::ReferenceFile::AnswerFigures),
+                         "ans" + std::to_string(n % 5) + "\r\n");
             const auto paths = questionTextPaths(bank, number);
             for (std::size_t i = 0; i < paths.size(); ++i) {
                 textCipher(plain[i], kCipherKey);
-                tree.write(paths[i], plain[i]);
+                writer.write(paths[i], plain[i]);
             }
         }
     }
@@ -151,27 +150,25 @@ std::string testName(const TestShape& shape) {
 }
 
 void writeBenchTree(const std::string& folder) {
-    TreeWriter tree(folder);
-    const std::string root = kDataRoot;
+    TreeWriter writer(folder);
     for (int questions : {10, 50, 100})
-        writeBanks(tree, questions);
+        writeBanks(writer, questions);
 
     std::string testList;
     for (const TestShape& shape : growthShapes()) {
         const std::string name = testName(shape);
         testList += name + "\r\n";
-        const std::string set = root + "TestSets\\" + kCategory + "\\" + name + "Set\\";
-        tree.write(set + "TestData.txt", kSettings);
-        tree.write(set + "QuestionLink.txt", linkFile(shape));
+        writer.write(tree::testSettings(kCategory, name), kSettings);
+        writer.write(tree::questionLinks(kCategory, name), linkFile(shape));
     }
-    tree.write(root + "TestSets\\Categories\\Primary.txt", std::string(kCategory) + "\r\n");
-    tree.write(root + "TestSets\\Categories\\" + kCategory + ".txt", testList);
+    writer.write(tree::categoryList(), std::string(kCategory) + "\r\n");
+    writer.write(tree::testList(kCategory), testList);
 
     // Questions no test links: the list is read and searched, and changes no drawing.
     std::string disabled;
     for (int k = 0; k < 20; ++k)
         disabled += std::to_string(400 + k) + "," + bankName(k % kBanks, 100) + "\r\n";
-    tree.write(root + "History\\Disabled.txt", disabled);
+    writer.write(tree::disabledList(), disabled);
 }
 
 } // namespace examtrainer::bench

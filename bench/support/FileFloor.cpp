@@ -1,9 +1,9 @@
 #include "FileFloor.h"
 
 #include "catalogue/CatalogueFiles.h"
-#include "generation/BankFiles.h"
 #include "generation/IndexFiles.h"
 #include "platform/DataRoot.h"
+#include "platform/TreeMap.h"
 #include "textstore/TextCipher.h"
 
 #include <QFile>
@@ -25,17 +25,17 @@ std::string hostPath(const std::string& dataPath) {
 std::vector<std::string> filesOfDrawing(const ExamState& s, const std::string& testName,
                                         bool withSettings) {
     std::vector<std::string> paths;
-    const std::string settings = testSettingsPath(s.categoryName, testName);
+    const std::string settings = tree::testSettings(s.categoryName, testName);
     if (withSettings)
         paths.push_back(hostPath(settings));
-    paths.push_back(hostPath(questionLinkPath(s.categoryName, testName)));
+    paths.push_back(hostPath(tree::questionLinks(s.categoryName, testName)));
     for (std::size_t i = 0; i < s.linkBank.size() && !s.linkBank[i].empty(); ++i) {
-        paths.push_back(
-            hostPath(bankFilePath(s.linkBank[i], "\\Level\\Level", s.linkQuestionNumber[i])));
-        paths.push_back(
-            hostPath(bankFilePath(s.linkBank[i], "\\Points\\Points", s.linkQuestionNumber[i])));
+        paths.push_back(hostPath(
+            tree::bankFile(s.linkBank[i], tree::BankFile::Level, s.linkQuestionNumber[i])));
+        paths.push_back(hostPath(
+            tree::bankFile(s.linkBank[i], tree::BankFile::Points, s.linkQuestionNumber[i])));
     }
-    paths.push_back(hostPath(disabledListPath()));
+    paths.push_back(hostPath(tree::disabledList()));
     paths.push_back(hostPath(settings));
     for (std::size_t slot = 0; slot <= kLastSlot && !s.slotLevel[slot].empty(); ++slot) {
         for (const std::string& path :

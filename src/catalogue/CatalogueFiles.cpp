@@ -1,32 +1,16 @@
 #include "CatalogueFiles.h"
 
-#include "platform/DataRoot.h"
 #include "platform/Errors.h"
 #include "platform/FieldReader.h"
 #include "platform/NumberText.h"
+#include "platform/TreeMap.h"
 
 namespace examtrainer {
 
-std::string categoryListPath() {
-    return std::string(kDataRoot) + "TestSets\\Categories\\Primary.txt";
-}
-
-std::string testListPath(const std::string& category) {
-    return std::string(kDataRoot) + "TestSets\\Categories\\" + category + ".txt";
-}
-
-std::string testSetFolder(const std::string& category, const std::string& test) {
-    return std::string(kDataRoot) + "TestSets\\" + category + "\\" + test + "Set\\";
-}
-
-std::string testSettingsPath(const std::string& category, const std::string& test) {
-    return testSetFolder(category, test) + "TestData.txt";
-}
-
 namespace {
 
-// One name per field until the end of the file, into a table of 201 names.
-void readNameList(const std::string& path, Table<Text, 200>& names) {
+// One name per field until the end of the file, into a table of names.
+void readNameList(const std::string& path, NameTable& names) {
     FieldReader reader = FieldReader::open(path);
     std::size_t index = 0;
     while (!reader.atEnd()) {
@@ -40,16 +24,16 @@ void readNameList(const std::string& path, Table<Text, 200>& names) {
 } // namespace
 
 void readCategoryList(ExamState& state) {
-    readNameList(categoryListPath(), state.categoryNames);
+    readNameList(tree::categoryList(), state.categoryNames);
 }
 
 void readTestList(ExamState& state, const std::string& category) {
     state.testNames.fill(Text());
-    readNameList(testListPath(category), state.testNames);
+    readNameList(tree::testList(category), state.testNames);
 }
 
 TestSettings readTestSettings(const std::string& category, const std::string& test) {
-    const std::string path = testSettingsPath(category, test);
+    const std::string path = tree::testSettings(category, test);
     FieldReader reader = FieldReader::open(path);
     std::string fields[6];
     for (int i = 0; i < 6; ++i) {

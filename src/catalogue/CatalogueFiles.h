@@ -6,18 +6,12 @@
 
 namespace examtrainer {
 
-std::string categoryListPath();
-std::string testListPath(const std::string& category);
-// The test set folder: the word "Set" follows the test name without a separator.
-std::string testSetFolder(const std::string& category, const std::string& test);
-std::string testSettingsPath(const std::string& category, const std::string& test);
-
 // Reads the category list into categoryNames. Throws DataError when the file is missing,
-// unreadable or holds more than 201 names.
+// unreadable or holds more names than its table.
 void readCategoryList(ExamState& state);
 
 // Empties testNames and reads the category's test list into it. Throws DataError when the file
-// is missing, unreadable or holds more than 201 names.
+// is missing, unreadable or holds more names than its table.
 void readTestList(ExamState& state, const std::string& category);
 
 // The six fields of a test set's TestData.txt.

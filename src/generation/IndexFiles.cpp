@@ -1,24 +1,15 @@
 #include "IndexFiles.h"
 
-#include "BankFiles.h"
 #include "catalogue/CatalogueFiles.h"
 #include "platform/DataFile.h"
-#include "platform/DataRoot.h"
 #include "platform/Errors.h"
 #include "platform/FieldReader.h"
 #include "platform/NumberText.h"
+#include "platform/TreeMap.h"
 
 #include <optional>
 
 namespace examtrainer {
-
-std::string questionLinkPath(const std::string& category, const std::string& testName) {
-    return testSetFolder(category, testName) + "QuestionLink.txt";
-}
-
-std::string disabledListPath() {
-    return std::string(kDataRoot) + "History\\Disabled.txt";
-}
 
 namespace {
 
@@ -48,12 +39,13 @@ int16_t recordInt16(FieldReader& reader, const std::string& path, std::size_t re
 void readTestSetLinks(ExamState& state, const std::string& testName) {
     state.linkBank.fill(Text());
     state.linkQuestionNumber.fill(0);
-    const std::string path = questionLinkPath(state.categoryName, testName);
+    const std::string path = tree::questionLinks(state.categoryName, testName);
     FieldReader reader = FieldReader::open(path);
     std::size_t index = 0;
     while (!reader.atEnd()) {
         if (index >= state.linkBank.size())
-            throw DataError(path, "The file holds more than 2001 records.");
+            throw DataError(path, "The file holds more than " +
+                                      std::to_string(tree::kLinkRecordsRead) + " records.");
         const std::size_t record = index + 1;
         recordInt16(reader, path, record, 1);
         std::string bank = recordField(reader, path, record, 2);
@@ -66,17 +58,18 @@ void readTestSetLinks(ExamState& state, const std::string& testName) {
 }
 
 std::string readQuestionLevel(const std::string& bank, int16_t questionNumber) {
-    return FieldReader::open(bankFilePath(bank, "\\Level\\Level", questionNumber)).next();
+    return FieldReader::open(tree::bankFile(bank, tree::BankFile::Level, questionNumber)).next();
 }
 
 std::string readQuestionPoints(const std::string& bank, int16_t questionNumber) {
-    return FieldReader::open(bankFilePath(bank, "\\Points\\Points", questionNumber)).next();
+    return FieldReader::open(tree::bankFile(bank, tree::BankFile::Points, questionNumber)).next();
 }
 
 void readBankLevelsAndPoints(ExamState& state) {
     for (std::size_t i = 0; i < state.linkBank.size() && !state.linkBank[i].empty(); ++i) {
         if (i >= state.linkLevel.size())
-            throw DataError("The test set links more than 1501 questions.");
+            throw DataError("The test set links more than " +
+                            std::to_string(tree::kLinkedQuestionsRead) + " questions.");
         const std::string& bank = state.linkBank[i];
         const int16_t number = state.linkQuestionNumber[i];
         state.linkLevel[i] = readQuestionLevel(bank, number);
@@ -86,7 +79,7 @@ void readBankLevelsAndPoints(ExamState& state) {
 
 DisabledListReading loadDisabledList(ExamState& state) {
     DisabledListReading reading;
-    const std::string path = disabledListPath();
+    const std::string path = tree::disabledList();
     std::optional<FieldReader> opened;
     try {
         // One open finds out whether there is a list at all: a missing one disables nothing.
@@ -104,7 +97,8 @@ DisabledListReading loadDisabledList(ExamState& state) {
         // Blank lines at the end hold no record; reading stops there as it would at the end.
         while (!reader.restIsBlank()) {
             if (reading.records >= state.disabledBank.size()) {
-                reading.stoppedBy = "The list holds more than 1501 records.";
+                reading.stoppedBy = "The list holds more than " +
+                                    std::to_string(tree::kDisabledRecordsRead) + " records.";
                 break;
             }
             const std::size_t record = reading.records + 1;

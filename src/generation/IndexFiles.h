@@ -6,9 +6,6 @@
 
 namespace examtrainer {
 
-std::string questionLinkPath(const std::string& category, const std::string& testName);
-std::string disabledListPath();
-
 // Empties the link tables and reads the chosen test set's QuestionLink.txt into them. Throws
 // DataError when the file is missing or unreadable, a record is cut short or holds an integer
 // outside -32768..32767, or there are more than 2001 records.

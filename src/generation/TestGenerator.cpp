@@ -9,6 +9,7 @@
 #include "platform/Errors.h"
 #include "platform/NumberText.h"
 #include "platform/RandomSource.h"
+#include "platform/TreeMap.h"
 
 #include <cmath>
 
@@ -83,7 +84,7 @@ int16_t addRounded(int16_t total, double points) {
 }
 
 bool isDisabled(const ExamState& s, std::size_t link) {
-    for (std::size_t j = 0; j <= 500 && s.disabledQuestionNumber[j] != 0; ++j) {
+    for (std::size_t j = 0; j < tree::kLinksDrawn && s.disabledQuestionNumber[j] != 0; ++j) {
         if (s.disabledBank[j] == s.linkBank[link] &&
             s.disabledQuestionNumber[j] == s.linkQuestionNumber[link])
             return true;
@@ -150,7 +151,7 @@ void sumPointsAvailable(ExamState& s) {
 }
 
 void buildCandidatePools(ExamState& s) {
-    for (std::size_t i = 0; i <= 500; ++i) {
+    for (std::size_t i = 0; i < tree::kLinksDrawn; ++i) {
         s.candidateDisabled = isDisabled(s, i) ? 1 : 0;
         if (s.candidateDisabled)
             continue;

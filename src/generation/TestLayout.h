@@ -6,10 +6,10 @@ namespace examtrainer {
 
 // The record fields of one level's candidate pool.
 struct CandidatePool {
-    Table<Text, 500>& level;
-    Table<Text, 500>& points;
-    Table<int16_t, 500>& questionNumber;
-    Table<Text, 500>& bank;
+    Table<Text, kLastCandidate>& level;
+    Table<Text, kLastCandidate>& points;
+    Table<int16_t, kLastCandidate>& questionNumber;
+    Table<Text, kLastCandidate>& bank;
     int16_t& count;
 };
 

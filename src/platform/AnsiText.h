@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CodePage.h"
+#include "TreeMap.h"
 
 #include <QString>
 #include <cstddef>
@@ -18,14 +19,9 @@ QString fromAnsi(std::string_view bytes, CodePage page);
 // fromAnsi in the code page of the tree under the data root: how the windows show its texts.
 QString fromAnsi(const std::string& bytes);
 
-// The most characters of one stored text that a window puts on screen. Laying out a text costs
-// about a microsecond a character, for every display; real questions, answers and area texts
-// are a few hundred characters, and a damaged file of megabytes would freeze the window.
-inline constexpr std::size_t kDisplayedTextLimit = 1000;
-
 // fromAnsi for a text box: a text longer than limit shows its beginning and an ellipsis. The
 // stored text itself stays whole.
-QString displayedText(const std::string& bytes, std::size_t limit = kDisplayedTextLimit);
+QString displayedText(const std::string& bytes, std::size_t limit = tree::kDisplayedTextLimit);
 
 // The inverse of fromAnsi; nothing when a character has no byte in the code page.
 std::optional<std::string> toAnsi(const QString& text, CodePage page);

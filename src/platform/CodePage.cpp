@@ -7,6 +7,7 @@
 #include "Errors.h"
 #include "FieldReader.h"
 #include "NumberText.h"
+#include "TreeMap.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -37,12 +38,8 @@ QString codePageNumbers() {
     return numbers;
 }
 
-std::string codePageFilePath() {
-    return std::string(kDataRoot) + "CodePage.txt";
-}
-
 CodePage readTreeCodePage() {
-    const std::string path = codePageFilePath();
+    const std::string path = tree::codePageFile();
     if (!dataFileExists(path))
         return kDefaultCodePage;
     FieldReader reader = FieldReader::open(path);
@@ -114,7 +111,7 @@ CodePage treeCodePage() {
         return lastReading->page;
 
     Reading reading{root, rootStamp, {}, {}, kDefaultCodePage};
-    const std::optional<QString> host = mapDataPath(codePageFilePath());
+    const std::optional<QString> host = mapDataPath(tree::codePageFile());
     if (host && QFileInfo(*host).isFile()) {
         reading.file = *host;
         reading.fileStamp = stampOf(*host);

@@ -40,10 +40,6 @@ std::optional<CodePage> codePageNumbered(long long number);
 // "1250, 1251, 1252, 1253, 1254 or 1257", for the messages that ask for one.
 QString codePageNumbers();
 
-// The file at the data root that says which code page the tree's texts are in: one field, the
-// number of the code page ("1250"). A tree without it is in the default code page.
-std::string codePageFilePath();
-
 // Reads the tree's code page file under the data root as it stands now. Throws DataError when the
 // file is there but cannot be read or names no code page we know.
 CodePage readTreeCodePage();

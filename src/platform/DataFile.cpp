@@ -4,6 +4,7 @@
 #include "DataRoot.h"
 #include "Errors.h"
 #include "MemoryTree.h"
+#include "TreeMap.h"
 
 #ifdef _WIN32
 #include <QFile>
@@ -153,7 +154,7 @@ std::string readDataFile(const std::string& dataPath, std::size_t byteLimit) {
         throw DataError(dataPath, kMissing);
     }
     // Only files within the usual limit are kept: figures are read once and let go.
-    if (!memory->recording() || byteLimit != kDataFileByteLimit)
+    if (!memory->recording() || byteLimit != tree::kDataFileByteLimit)
         return readFromHost(dataPath, byteLimit);
     try {
         std::string bytes = readFromHost(dataPath, byteLimit);

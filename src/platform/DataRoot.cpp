@@ -2,6 +2,7 @@
 
 #include "AnsiText.h"
 #include "DefaultDataRoot.h"
+#include "TreeMap.h"
 
 #include <QDir>
 #include <QFile>
@@ -110,13 +111,13 @@ const FolderListing& listingOf(MappingContext& context, const std::string& folde
 }
 
 bool startsWithRoot(const std::string& path) {
-    const std::size_t size = std::strlen(kDataRoot);
+    const std::size_t size = tree::kDataRoot.size();
     if (path.size() < size)
         return false;
     for (std::size_t i = 0; i < size; ++i) {
         const char a = path[i] == '/' ? '\\' : path[i];
         if (std::tolower(static_cast<unsigned char>(a)) !=
-            std::tolower(static_cast<unsigned char>(kDataRoot[i])))
+            std::tolower(static_cast<unsigned char>(tree::kDataRoot[i])))
             return false;
     }
     return true;
@@ -131,7 +132,7 @@ bool isSeparator(char c) {
 template <typename OnName> bool forEachName(const std::string& dataPath, OnName onName) {
     if (!startsWithRoot(dataPath))
         return false;
-    const std::size_t first = std::strlen(kDataRoot);
+    const std::size_t first = tree::kDataRoot.size();
     // An empty name between two separators would make "C:\Com\QuestionSet\\x" look like an
     // absolute path on Windows only at the start; a leading separator is refused for that reason.
     if (dataPath.size() > first && isSeparator(dataPath[first]))

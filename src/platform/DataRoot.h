@@ -6,10 +6,6 @@
 
 namespace examtrainer {
 
-// Data paths are written the way the data trees are authored: "C:\Com\" followed by
-// backslash-separated names. On this host the data root stands for a folder of our own.
-inline constexpr const char* kDataRoot = "C:\\Com\\";
-
 // The host folder that "C:\Com\" stands for: $EXAMTRAINER_DATA_ROOT when set, otherwise the
 // sample tree that came with the program (see defaultDataRootFolder).
 QString dataRootFolder();

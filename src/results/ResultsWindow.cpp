@@ -7,6 +7,7 @@
 #include "platform/DataRoot.h"
 #include "platform/Errors.h"
 #include "platform/FieldReader.h"
+#include "platform/TreeMap.h"
 #include "platform/Twips.h"
 #include "platform/WindowGuards.h"
 #include "platform/WindowStacking.h"
@@ -21,11 +22,6 @@ namespace examtrainer {
 namespace {
 
 constexpr int kRows = 27;
-
-std::string areaPath(const std::string& bank, int16_t questionNumber) {
-    return std::string(kDataRoot) + "Refs\\" + bank + "Ref\\Q" + std::to_string(questionNumber) +
-           "\\Area.txt";
-}
 
 // A cell of the results table: a white box in a grey line, holding one line of black text, black
 // also on the cells that take no clicks. They are disabled, yet their text stays as readable as
@@ -208,7 +204,9 @@ void ResultsWindow::loadAreaTexts(int firstSlot) {
         const auto s = static_cast<std::size_t>(firstSlot + r);
         try {
             const std::string area =
-                FieldReader::open(areaPath(state_.slotBank[s], state_.slotQuestionNumber[s]))
+                FieldReader::open(tree::referenceFile(state_.slotBank[s],
+                                                      state_.slotQuestionNumber[s],
+                                                      tree::ReferenceFile::Area))
                     .next();
             areas_[r]->setText(displayedText(area));
             state_.slotAreaText[s] = area;

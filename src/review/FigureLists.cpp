@@ -1,8 +1,8 @@
 #include "FigureLists.h"
 
-#include "platform/DataRoot.h"
 #include "platform/Errors.h"
 #include "platform/FieldReader.h"
+#include "platform/TreeMap.h"
 
 namespace examtrainer {
 
@@ -24,10 +24,6 @@ const char* figureListCaption(FigureList list) {
     return "";
 }
 
-std::string referenceFolder(const std::string& bank, const std::string& questionNumber) {
-    return std::string(kDataRoot) + "Refs\\" + bank + "Ref\\Q" + questionNumber + "\\";
-}
-
 FigureListLoad loadFigureList(ExamState& state, FigureList list, int slot,
                               const std::string& questionNumber) {
     FigureListLoad load;
@@ -35,12 +31,12 @@ FigureListLoad loadFigureList(ExamState& state, FigureList list, int slot,
         return load;
     const bool question = readsQuestionFigures(list);
     Table<Text, 500>& names = question ? state.questionFigureNames : state.answerFigureNames;
-    const std::string path =
-        referenceFolder(state.slotBank[static_cast<std::size_t>(slot)], questionNumber) +
-        (question ? "FigArray.txt" : "AnsFigArray.txt");
+    const std::string path = tree::referenceFile(
+        state.slotBank[static_cast<std::size_t>(slot)], questionNumber,
+        question ? tree::ReferenceFile::Figures : tree::ReferenceFile::AnswerFigures);
     try {
         FieldReader reader = FieldReader::open(path);
-        for (int i = 0; i < kFigureListFields; ++i) {
+        for (int i = 0; i < tree::kFigureListFields; ++i) {
             names[static_cast<std::size_t>(i)] = reader.next();
             if (!names[static_cast<std::size_t>(i)].empty())
                 load.filledFields.push_back(i);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/TreeMap.h"
 #include "state/ExamState.h"
 
 #include <string>
@@ -14,9 +15,6 @@ enum class FigureList {
     ReviewAnswers,  // the review window's answer list, from AnsFigArray.txt
 };
 
-// A figure list file holds this many fields; anything after them is never read.
-inline constexpr int kFigureListFields = 11;
-
 // What one reading of a figure list file gave.
 struct FigureListLoad {
     // Field positions (0-based) of the filled fields, in file order: the entries "Fig.n" with
@@ -29,9 +27,6 @@ struct FigureListLoad {
 
 // The caption a list shows above its entries when its file was read whole.
 const char* figureListCaption(FigureList list);
-
-// The reference folder of a question: "C:\Com\Refs\<bank>Ref\Q<number>\".
-std::string referenceFolder(const std::string& bank, const std::string& questionNumber);
 
 // Reads the figure list file of the question in slot for list into its name table
 // (questionFigureNames for both FigArray.txt lists, answerFigureNames for the answer list),

@@ -1,12 +1,6 @@
 #include "FigureStore.h"
 
-#include "platform/DataRoot.h"
-
 namespace examtrainer {
-
-std::string figurePath(const std::string& name) {
-    return std::string(kDataRoot) + "FigFiles\\" + name + ".jpg";
-}
 
 FigureFileStart figureFileStart(std::string_view bytes) {
     if (bytes.size() < 4)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/TreeMap.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -11,14 +13,6 @@ namespace examtrainer {
 // "aaaa". Nothing else in the file differs from the picture.
 inline constexpr std::string_view kMaskedFigureStart{"aaaa", 4};
 inline constexpr std::string_view kJpegStart{"\xFF\xD8\xFF\xE0", 4};
-
-// The largest figure file the viewer reads. Figures are pictures, not texts: scanned charts and
-// photographs run to several megabytes, far past the cap of the other data files, yet a file of
-// more than this is no picture a candidate's window could show.
-inline constexpr std::size_t kFigureFileByteLimit = 32 * 1024 * 1024;
-
-// "C:\Com\FigFiles\<name>.jpg".
-std::string figurePath(const std::string& name);
 
 // How the first bytes of a figure file stand.
 enum class FigureFileStart {

@@ -8,6 +8,7 @@
 #include "platform/FigurePictures.h"
 #include "platform/FileStart.h"
 #include "platform/NumberText.h"
+#include "platform/TreeMap.h"
 #include "platform/Twips.h"
 #include "platform/WindowStacking.h"
 
@@ -48,12 +49,12 @@ FigureWindow::FigureWindow(ExamState& state, HostServices services, QWidget* par
 }
 
 void FigureWindow::showFigure(FigureList list, int field) {
-    if (field < 0 || field >= kFigureListFields)
+    if (field < 0 || field >= tree::kFigureListFields)
         return;
     state_.figureChoice = numberText(field);
     state_.figureListKind = list == FigureList::ReviewAnswers ? 0 : 1;
     const std::string name = figureNames(state_, list)[static_cast<std::size_t>(field)];
-    const std::string path = figurePath(name);
+    const std::string path = tree::figureFile(name);
 
     // The window goes back to its normal state where it stood before it was maximised or
     // minimised: maximised, it stands in the screen's corner, and resized there it would stay.
@@ -73,15 +74,16 @@ void FigureWindow::showFigure(FigureList list, int field) {
     }
     // A file past the figure cap is not read at all; saying "missing" of a file the author can
     // see would send them looking in the wrong place.
-    if (*length > static_cast<qint64>(kFigureFileByteLimit)) {
+    if (*length > static_cast<qint64>(tree::kFigureFileByteLimit)) {
         const std::string reason = "its file is larger than a figure file may be (" +
-                                   std::to_string(kFigureFileByteLimit / (1024 * 1024)) + " MiB).";
+                                   std::to_string(tree::kFigureFileByteLimit / (1024 * 1024)) +
+                                   " MiB).";
         showNotice(cannotShow(name, reason.c_str()));
         return;
     }
     std::string bytes;
     try {
-        bytes = readDataFile(path, kFigureFileByteLimit);
+        bytes = readDataFile(path, tree::kFigureFileByteLimit);
     } catch (const DataError&) {
         showNotice(cannotShow(name, "its file cannot be read."));
         return;

@@ -4,6 +4,7 @@
 #include "KeyLockout.h"
 #include "ReviewTexts.h"
 #include "platform/AnsiText.h"
+#include "platform/TreeMap.h"
 #include "platform/Twips.h"
 #include "platform/WindowGuards.h"
 #include "platform/WindowStacking.h"
@@ -23,10 +24,6 @@ constexpr uint32_t kLightCyan = 0x00FFFFC0;
 
 constexpr int kAnswerTops[] = {3120, 4440, 5760, 7080};
 constexpr int kLetterTops[] = {3600, 4920, 6120, 7440};
-
-// Background texts are the one place where real data runs to several paragraphs, and the box
-// is laid out once per review rather than on every move: it may show more than a question.
-constexpr std::size_t kBackgroundTextLimit = 8 * kDisplayedTextLimit;
 
 QFont arial(double points, bool bold = true) {
     return designFont(QStringLiteral("Arial"), points, bold);
@@ -136,7 +133,7 @@ void ReferenceWindow::showReview(int answerIndex) {
 }
 
 void ReferenceWindow::fillReview(int answerIndex) {
-    comment_->setPlainText(displayedText(state_.reviewComment, kBackgroundTextLimit));
+    comment_->setPlainText(displayedText(state_.reviewComment, tree::kBackgroundTextLimit));
     question_->setPlainText(displayedText(state_.reviewQuestionText));
     const std::array<std::optional<std::string>, 4> boxes = arrangeReviewAnswers(state_);
     for (std::size_t p = 0; p < boxes.size(); ++p) {

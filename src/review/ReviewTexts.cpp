@@ -4,6 +4,7 @@
 #include "platform/Errors.h"
 #include "platform/FieldReader.h"
 #include "platform/NumberText.h"
+#include "platform/TreeMap.h"
 #include "textstore/TextCipher.h"
 
 #include <cmath>
@@ -26,7 +27,9 @@ std::string readReviewComment(const ExamState& state, int slot, const std::strin
     if (slot < 0 || slot > kLastSlot)
         throw DataError("No slot " + std::to_string(slot));
     const std::string& bank = state.slotBank[static_cast<std::size_t>(slot)];
-    return FieldReader::open(referenceFolder(bank, questionNumber) + "Comments.txt").next();
+    return FieldReader::open(
+               tree::referenceFile(bank, questionNumber, tree::ReferenceFile::Comments))
+        .next();
 }
 
 void loadReviewTexts(ExamState& state, const ResultRowCells& cells) {

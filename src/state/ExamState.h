@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/TreeMap.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -14,13 +16,20 @@ using Text = std::string;
 // Highest slot index: a test has at most 101 questions.
 inline constexpr int kLastSlot = 100;
 
+// The tables that hold what the data files give, as many entries as the files are read for.
+using NameTable = Table<Text, tree::kListedNames - 1>;
+inline constexpr std::size_t kLastLinkRecord = tree::kLinkRecordsRead - 1;
+inline constexpr std::size_t kLastLinkedQuestion = tree::kLinkedQuestionsRead - 1;
+inline constexpr std::size_t kLastDisabledRecord = tree::kDisabledRecordsRead - 1;
+inline constexpr std::size_t kLastCandidate = tree::kLinksDrawn - 1;
+
 // The one record that every window and routine shares, from program start to program end. An
 // empty text means unset; text tables are filled from 0 without gaps and read up to the first
 // empty entry.
 struct ExamState {
     // Selection and test settings.
-    Table<Text, 200> categoryNames;
-    Table<Text, 200> testNames;
+    NameTable categoryNames;
+    NameTable testNames;
     Text categoryName;
     Text highPercent;
     Text mediumPercent;
@@ -30,23 +39,23 @@ struct ExamState {
     int16_t passMarkPercent = 0;
 
     // Test-set links, bank data and the disabled list.
-    Table<Text, 2000> linkBank;
-    Table<int16_t, 2000> linkQuestionNumber{};
-    Table<Text, 1500> linkLevel;
-    Table<Text, 1500> linkPoints;
-    Table<int16_t, 1500> disabledQuestionNumber{};
-    Table<Text, 1500> disabledBank;
+    Table<Text, kLastLinkRecord> linkBank;
+    Table<int16_t, kLastLinkRecord> linkQuestionNumber{};
+    Table<Text, kLastLinkedQuestion> linkLevel;
+    Table<Text, kLastLinkedQuestion> linkPoints;
+    Table<int16_t, kLastDisabledRecord> disabledQuestionNumber{};
+    Table<Text, kLastDisabledRecord> disabledBank;
 
     // Working data of the drawing of a test.
     int16_t highPointsAvailable = 0;
     int16_t mediumPointsAvailable = 0;
     int16_t lowPointsAvailable = 0;
-    Table<Text, 500> highPoolLevel, highPoolPoints, highPoolBank;
-    Table<int16_t, 500> highPoolQuestionNumber{};
-    Table<Text, 500> mediumPoolLevel, mediumPoolPoints, mediumPoolBank;
-    Table<int16_t, 500> mediumPoolQuestionNumber{};
-    Table<Text, 500> lowPoolLevel, lowPoolPoints, lowPoolBank;
-    Table<int16_t, 500> lowPoolQuestionNumber{};
+    Table<Text, kLastCandidate> highPoolLevel, highPoolPoints, highPoolBank;
+    Table<int16_t, kLastCandidate> highPoolQuestionNumber{};
+    Table<Text, kLastCandidate> mediumPoolLevel, mediumPoolPoints, mediumPoolBank;
+    Table<int16_t, kLastCandidate> mediumPoolQuestionNumber{};
+    Table<Text, kLastCandidate> lowPoolLevel, lowPoolPoints, lowPoolBank;
+    Table<int16_t, kLastCandidate> lowPoolQuestionNumber{};
     int16_t highPoolCount = 0;
     int16_t mediumPoolCount = 0;
     int16_t lowPoolCount = 0;

@@ -1,7 +1,7 @@
 #include "TextCipher.h"
 
-#include "generation/BankFiles.h"
 #include "platform/DataFile.h"
+#include "platform/TreeMap.h"
 
 namespace examtrainer {
 
@@ -20,12 +20,12 @@ std::string readWholeFile(const std::string& dataPath) {
 }
 
 std::array<std::string, 6> questionTextPaths(const std::string& bank, int16_t questionNumber) {
-    return {bankFilePath(bank, "\\Ques\\Question", questionNumber),
-            bankFilePath(bank, "\\Ansa\\Answera", questionNumber),
-            bankFilePath(bank, "\\Ansb\\Answerb", questionNumber),
-            bankFilePath(bank, "\\Ansc\\Answerc", questionNumber),
-            bankFilePath(bank, "\\Ansd\\Answerd", questionNumber),
-            bankFilePath(bank, "\\Correct\\Correct", questionNumber)};
+    return {tree::bankFile(bank, tree::BankFile::Question, questionNumber),
+            tree::bankFile(bank, tree::BankFile::AnswerA, questionNumber),
+            tree::bankFile(bank, tree::BankFile::AnswerB, questionNumber),
+            tree::bankFile(bank, tree::BankFile::AnswerC, questionNumber),
+            tree::bankFile(bank, tree::BankFile::AnswerD, questionNumber),
+            tree::bankFile(bank, tree::BankFile::Key, questionNumber)};
 }
 
 QuestionTexts readQuestionTexts(const std::string& bank, int16_t questionNumber) {

@@ -4,6 +4,7 @@
 #include "platform/AnsiText.h"
 #include "platform/DataFile.h"
 #include "platform/DataRoot.h"
+#include "platform/TreeMap.h"
 #include "results/FinishConfirmDialog.h"
 #include "results/ResultsWindow.h"
 #include "review/FigureStore.h"
@@ -436,7 +437,7 @@ const std::vector<Row>& rows() {
          [](Program& p) {
              auto* combo = child<QComboBox>(p.windows.startScreen(), "Combo1");
              QCOMPARE(combo->count(), 2);
-             QCOMPARE(combo->itemText(0).size(), qsizetype(kDisplayedTextLimit) + 1);
+             QCOMPARE(combo->itemText(0).size(), qsizetype(tree::kDisplayedTextLimit) + 1);
          }},
         {"binary category list",
          [](DataTree& t) { t.write("TestSets\\Categories\\Primary.txt", allBytes()); },
@@ -573,7 +574,7 @@ const std::vector<Row>& rows() {
          {},
          false,
          [](Program& p) {
-             QCOMPARE(examLabel(p, "Label8").size(), qsizetype(kDisplayedTextLimit) + 1);
+             QCOMPARE(examLabel(p, "Label8").size(), qsizetype(tree::kDisplayedTextLimit) + 1);
          }},
         {"points abc",
          [](DataTree& t) { t.write("QuestionSet\\Met\\Points\\Points4.txt", "abc\r\n"); },
@@ -593,14 +594,14 @@ const std::vector<Row>& rows() {
          {}},
         {"question text at the size limit",
          [](DataTree& t) {
-             t.resize("QuestionSet\\Met\\Ques\\Question4.txt", qint64(kDataFileByteLimit));
+             t.resize("QuestionSet\\Met\\Ques\\Question4.txt", qint64(tree::kDataFileByteLimit));
          },
          Stage::Answer,
          {},
          false,
          [](Program& p) {
              for (QTextEdit* box : p.windows.examWindow()->findChildren<QTextEdit*>())
-                 QVERIFY(box->toPlainText().size() <= qsizetype(kDisplayedTextLimit) + 1);
+                 QVERIFY(box->toPlainText().size() <= qsizetype(tree::kDisplayedTextLimit) + 1);
          }},
         {"binary question text",
          [](DataTree& t) { t.write("QuestionSet\\Met\\Ques\\Question4.txt", allBytes()); },
@@ -608,7 +609,8 @@ const std::vector<Row>& rows() {
          {}},
         {"question text past the size limit",
          [](DataTree& t) {
-             t.resize("QuestionSet\\Met\\Ques\\Question4.txt", qint64(kDataFileByteLimit) + 1);
+             t.resize("QuestionSet\\Met\\Ques\\Question4.txt",
+                      qint64(tree::kDataFileByteLimit) + 1);
          },
          Stage::Generate,
          {kNotPrepared}},
@@ -634,12 +636,14 @@ const std::vector<Row>& rows() {
          [](Program& p) { checkArea(p, fromAnsi(allBytes().substr(0, 10))); }},
         {"area text at the size limit",
          [](DataTree& t) {
-             t.write(kReviewedRefs + "Area.txt", std::string(kDataFileByteLimit, 'x'));
+             t.write(kReviewedRefs + "Area.txt", std::string(tree::kDataFileByteLimit, 'x'));
          },
          Stage::Print,
          {},
          false,
-         [](Program& p) { checkArea(p, displayedText(std::string(kDataFileByteLimit, 'x'))); }},
+         [](Program& p) {
+             checkArea(p, displayedText(std::string(tree::kDataFileByteLimit, 'x')));
+         }},
         {"missing disabled list",
          [](DataTree& t) { t.remove("History\\Disabled.txt"); },
          Stage::Generate,
@@ -686,18 +690,19 @@ const std::vector<Row>& rows() {
         {"background text at the size limit",
          [](DataTree& t) {
              t.write(kReviewedRefs + "Comments.txt",
-                     "\"" + std::string(kDataFileByteLimit - 2, 'x') + "\"");
+                     "\"" + std::string(tree::kDataFileByteLimit - 2, 'x') + "\"");
          },
          Stage::Review,
          {},
          false,
          [](Program& p) {
-             QCOMPARE(p.state->reviewComment.size(), kDataFileByteLimit - 2);
-             QCOMPARE(reviewText(p, "RichTextBox2").size(), qsizetype(8 * kDisplayedTextLimit) + 1);
+             QCOMPARE(p.state->reviewComment.size(), tree::kDataFileByteLimit - 2);
+             QCOMPARE(reviewText(p, "RichTextBox2").size(),
+                      qsizetype(8 * tree::kDisplayedTextLimit) + 1);
          }},
         {"background text past the size limit",
          [](DataTree& t) {
-             t.resize(kReviewedRefs + "Comments.txt", qint64(kDataFileByteLimit) + 1);
+             t.resize(kReviewedRefs + "Comments.txt", qint64(tree::kDataFileByteLimit) + 1);
          },
          Stage::Review,
          {kNoReference}},
@@ -860,7 +865,7 @@ const std::vector<Row>& rows() {
          false,
          [](Program& p) { checkChartNotice(p, "its file is not a JPEG picture."); }},
         {"figure file past the size limit",
-         [](DataTree& t) { t.resize(kChart, qint64(kFigureFileByteLimit) + 1); },
+         [](DataTree& t) { t.resize(kChart, qint64(tree::kFigureFileByteLimit) + 1); },
          Stage::Figures,
          {},
          false,
@@ -880,7 +885,7 @@ const std::vector<Row>& rows() {
          false,
          [](Program& p) {
              QCOMPARE(p.figureNotices, QStringList(3, QString()));
-             QCOMPARE(readDataFile(figurePath("Chart5")), maskedPicture());
+             QCOMPARE(readDataFile(tree::figureFile("Chart5")), maskedPicture());
          }},
 
         // Numbers past the fields they are stored in.

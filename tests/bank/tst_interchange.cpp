@@ -15,6 +15,7 @@
 #include "platform/DataFile.h"
 #include "platform/QtPrinter.h"
 #include "platform/RandomSource.h"
+#include "platform/TreeMap.h"
 #include "results/FinishConfirmDialog.h"
 #include "results/ResultsWindow.h"
 #include "review/FigureStore.h"
@@ -862,8 +863,8 @@ private slots:
     void aPictureTooLargeToShowSkipsOnlyItsQuestion_data() {
         QTest::addColumn<qsizetype>("size");
         QTest::addColumn<int>("imported");
-        QTest::newRow("at the limit") << qsizetype(kFigureFileByteLimit) << 2;
-        QTest::newRow("past the limit") << qsizetype(kFigureFileByteLimit) + 1 << 1;
+        QTest::newRow("at the limit") << qsizetype(tree::kFigureFileByteLimit) << 2;
+        QTest::newRow("past the limit") << qsizetype(tree::kFigureFileByteLimit) + 1 << 1;
     }
     void aPictureTooLargeToShowSkipsOnlyItsQuestion() {
         QFETCH(qsizetype, size);

@@ -3,6 +3,7 @@
 #include "catalogue/LevelTable.h"
 #include "catalogue/TestSelectionDialog.h"
 #include "platform/Errors.h"
+#include "platform/TreeMap.h"
 #include "platform/Twips.h"
 #include "support/DataTree.h"
 #include "support/RecordingMessages.h"
@@ -82,9 +83,9 @@ class CatalogueTest : public QObject {
     Q_OBJECT
 private slots:
     void paths() {
-        QCOMPARE(testSettingsPath("Radio", "Nav 1"),
+        QCOMPARE(tree::testSettings("Radio", "Nav 1"),
                  std::string("C:\\Com\\TestSets\\Radio\\Nav 1Set\\TestData.txt"));
-        QCOMPARE(testListPath("Radio"), std::string("C:\\Com\\TestSets\\Categories\\Radio.txt"));
+        QCOMPARE(tree::testList("Radio"), std::string("C:\\Com\\TestSets\\Categories\\Radio.txt"));
     }
 
     void levelTable_data() {

@@ -1,6 +1,7 @@
 #include "exam/TagsPendingDialog.h"
 #include "platform/AnsiText.h"
 #include "platform/Errors.h"
+#include "platform/TreeMap.h"
 #include "support/ExamFixture.h"
 
 #include <QTest>
@@ -129,14 +130,14 @@ private slots:
     void longTextsShowTheirBeginning() {
         Exam exam(plain(1));
         const std::string question(10 * 1024 * 1024, 'q');
-        const std::string answer = std::string(kDisplayedTextLimit, 'b') + "tail";
+        const std::string answer = std::string(tree::kDisplayedTextLimit, 'b') + "tail";
         exam.state->slotQuestionText[0] = question;
         exam.state->slotAnswerTextB[0] = answer;
         exam.click("Label16");
-        const QString cut = QString(qsizetype(kDisplayedTextLimit), 'q') + QChar(0x2026);
+        const QString cut = QString(qsizetype(tree::kDisplayedTextLimit), 'q') + QChar(0x2026);
         QCOMPARE(exam.find<QTextEdit>("RichTextBox1")->toPlainText(), cut);
         QCOMPARE(exam.box('b')->toPlainText(),
-                 QString(qsizetype(kDisplayedTextLimit), 'b') + QChar(0x2026));
+                 QString(qsizetype(tree::kDisplayedTextLimit), 'b') + QChar(0x2026));
         // Grading and review read the whole texts.
         QCOMPARE(exam.state->slotQuestionText[0].size(), question.size());
         QCOMPARE(exam.state->slotAnswerTextB[0], answer);

@@ -6,6 +6,7 @@
 #include "platform/DataFile.h"
 #include "platform/DataRoot.h"
 #include "platform/Errors.h"
+#include "platform/TreeMap.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     // Most paths are built under the root the way the trainer builds them; the rest are taken
     // as they come.
-    for (const std::string& path : {std::string(kDataRoot) + rest, rest}) {
+    for (const std::string& path : {tree::dataPath(rest), rest}) {
         const std::optional<QString> host = mapDataPath(path);
         if (host) {
             require(!host->contains(QChar(0)));

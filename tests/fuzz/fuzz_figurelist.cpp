@@ -5,6 +5,7 @@
 #include "platform/DataFile.h"
 #include "platform/DataRoot.h"
 #include "platform/FileStart.h"
+#include "platform/TreeMap.h"
 #include "review/FigureLists.h"
 #include "review/FigureStore.h"
 #include "support/DataTree.h"
@@ -52,15 +53,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     require(&figureNames(*state, list) == &names);
     int previous = -1;
     for (int field : load.filledFields) {
-        require(field > previous && field < kFigureListFields);
+        require(field > previous && field < tree::kFigureListFields);
         require(!names[static_cast<std::size_t>(field)].empty());
         previous = field;
     }
-    for (std::size_t i = kFigureListFields; i < names.size(); ++i)
+    for (std::size_t i = tree::kFigureListFields; i < names.size(); ++i)
         require(names[i] == "untouched");
 
     for (int field : load.filledFields) {
-        const std::string path = figurePath(names[static_cast<std::size_t>(field)]);
+        const std::string path = tree::figureFile(names[static_cast<std::size_t>(field)]);
         if (const std::optional<QString> host = mapDataPath(path))
             require(QDir::cleanPath(*host).startsWith(store + QLatin1Char('/')));
         dataFileLength(path);

@@ -4,6 +4,7 @@
 #include "FuzzInput.h"
 #include "platform/DataFile.h"
 #include "platform/FileStart.h"
+#include "platform/TreeMap.h"
 #include "review/FigureStore.h"
 #include "support/DataTree.h"
 
@@ -37,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
 
     tree->write("FigFiles\\fuzz.jpg", bytes);
-    const std::string path = figurePath("fuzz");
+    const std::string path = tree::figureFile("fuzz");
     const FileStartRewrite masked = rewriteFileStart(path, kJpegStart, kMaskedFigureStart);
     const std::string after = readDataFile(path);
     require(after.size() == bytes.size());

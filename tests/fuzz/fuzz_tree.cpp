@@ -11,6 +11,7 @@
 #include "platform/DataRoot.h"
 #include "platform/Errors.h"
 #include "platform/FieldReader.h"
+#include "platform/TreeMap.h"
 #include "results/Grading.h"
 #include "support/DataTree.h"
 #include "support/SmallTree.h"
@@ -46,7 +47,7 @@ DataTree* tree = nullptr;
 std::string originals[kFileCount];
 
 std::string readBack(const char* treePath) {
-    return readDataFile(std::string(kDataRoot) + treePath);
+    return readDataFile(tree::dataPath(treePath));
 }
 
 void runTest(ExamState& s) {
@@ -82,10 +83,10 @@ void runTest(ExamState& s) {
     gradedPassed(s);
     for (std::size_t slot = 0; slot < used; ++slot) {
         try {
-            displayedText(FieldReader::open(std::string(kDataRoot) + "Refs\\" + s.slotBank[slot] +
-                                            "Ref\\Q" + std::to_string(s.slotQuestionNumber[slot]) +
-                                            "\\Area.txt")
-                              .next());
+            displayedText(
+                FieldReader::open(tree::referenceFile(s.slotBank[slot], s.slotQuestionNumber[slot],
+                                                      tree::ReferenceFile::Area))
+                    .next());
         } catch (const DataError&) {
         }
     }

@@ -11,6 +11,7 @@
 #include "platform/NumberText.h"
 #include "platform/QtHostServices.h"
 #include "platform/QtPrinter.h"
+#include "platform/TreeMap.h"
 #include "platform/Twips.h"
 #include "support/DataTree.h"
 #include "support/PdfTarget.h"
@@ -494,8 +495,8 @@ private slots:
     void dataFilesAreReadUpToTheLimit_data() {
         QTest::addColumn<qint64>("size");
         QTest::addColumn<bool>("read");
-        QTest::newRow("at the limit") << qint64(kDataFileByteLimit) << true;
-        QTest::newRow("one byte more") << qint64(kDataFileByteLimit) + 1 << false;
+        QTest::newRow("at the limit") << qint64(tree::kDataFileByteLimit) << true;
+        QTest::newRow("one byte more") << qint64(tree::kDataFileByteLimit) + 1 << false;
         QTest::newRow("gigabytes") << (qint64(3) << 30) << false;
     }
     void dataFilesAreReadUpToTheLimit() {
@@ -512,7 +513,7 @@ private slots:
     }
 
     void longTextsAreCutForDisplay() {
-        const std::string limit(kDisplayedTextLimit, 'x');
+        const std::string limit(tree::kDisplayedTextLimit, 'x');
         QCOMPARE(displayedText(limit), fromAnsi(limit));
         QCOMPARE(displayedText(limit + "yz"), fromAnsi(limit) + QChar(0x2026));
     }

@@ -1,5 +1,6 @@
 #include "platform/AnsiText.h"
 #include "platform/QtPrinter.h"
+#include "platform/TreeMap.h"
 #include "results/ExamClock.h"
 #include "results/FinishConfirmDialog.h"
 #include "results/Grading.h"
@@ -571,7 +572,7 @@ private slots:
         results.tree.write("Refs\\BRef\\Q3\\Area.txt", "");
         results.tree.write("Refs\\BRef\\q5\\AREA.TXT", "Found in any letter case");
         results.tree.write("Refs\\BRef\\Q28\\Area.txt", "Second page");
-        const std::string longArea(3 * kDisplayedTextLimit, 'w');
+        const std::string longArea(3 * tree::kDisplayedTextLimit, 'w');
         results.tree.write("Refs\\BRef\\Q6\\Area.txt", longArea);
         results.state->slotAreaText[2] = "kept";
         results.window->gradeExam();
@@ -581,7 +582,7 @@ private slots:
         QCOMPARE(results.text("Text1(3)"), QString());
         QCOMPARE(results.text("Text1(4)"), QString("Found in any letter case"));
         QCOMPARE(results.text("Text1(5)"),
-                 QString(qsizetype(kDisplayedTextLimit), 'w') + QChar(0x2026));
+                 QString(qsizetype(tree::kDisplayedTextLimit), 'w') + QChar(0x2026));
         QCOMPARE(results.state->slotAreaText[5], longArea);
         QCOMPARE(results.state->slotAreaText[0], std::string("Airspace, classes"));
         QCOMPARE(results.state->slotAreaText[2], std::string("kept"));

@@ -1,6 +1,7 @@
 #include "app/WindowRegistry.h"
 #include "platform/AnsiText.h"
 #include "platform/DataFile.h"
+#include "platform/TreeMap.h"
 #include "results/FinishConfirmDialog.h"
 #include "results/ResultsWindow.h"
 #include "review/FigureStore.h"
@@ -516,7 +517,7 @@ private slots:
             << masked << false
             << "Figure \"chart\" cannot be shown: its file is larger than a figure file may be "
                "(32 MiB)."
-            << qint64(kFigureFileByteLimit) + 1 << false;
+            << qint64(tree::kFigureFileByteLimit) + 1 << false;
         QTest::newRow("two bytes")
             << QByteArray("aa") << false
             << "Figure \"chart\" cannot be shown: its file is damaged or is not a figure picture."
@@ -567,7 +568,7 @@ private slots:
 
     void aLongFigureNameIsCutInTheNotice() {
         Viewer viewer;
-        const std::string name(3 * kDisplayedTextLimit, 'x');
+        const std::string name(3 * tree::kDisplayedTextLimit, 'x');
         viewer.show(name);
         QCOMPARE(viewer.window.notice(),
                  QStringLiteral("Figure \"%1\" cannot be shown: its file is "

@@ -12,6 +12,7 @@
 #include "platform/DataFile.h"
 #include "platform/FolderReplacement.h"
 #include "platform/HostFiles.h"
+#include "platform/TreeMap.h"
 #include "review/FigureStore.h"
 
 #include <QBuffer>
@@ -90,13 +91,13 @@ QImage onWhite(const QImage& picture) {
 // The trainer shows no figure file larger than the figure cap, and the check would refuse the
 // whole import for it: only the question that shows the picture is left behind.
 void refuseOversized(const ForeignPicture& picture, const QByteArray& stored) {
-    if (static_cast<std::size_t>(stored.size()) <= kFigureFileByteLimit)
+    if (static_cast<std::size_t>(stored.size()) <= tree::kFigureFileByteLimit)
         return;
     throw Skip{QStringLiteral("its picture \"%1\" would make a figure file of %2 bytes, larger "
                               "than the %3 MiB the trainer shows")
                    .arg(picture.fileName)
                    .arg(stored.size())
-                   .arg(kFigureFileByteLimit / (1024 * 1024))};
+                   .arg(tree::kFigureFileByteLimit / (1024 * 1024))};
 }
 
 // The picture as the figure store keeps it: a JPEG that starts FF D8 FF E0. A JPEG keeps its
@@ -211,7 +212,7 @@ struct Converted {
 
 std::vector<std::pair<QString, std::string>>
 storablePictures(const std::vector<ForeignPicture>& pictures, const char* where) {
-    if (pictures.size() > kFigureListFields)
+    if (pictures.size() > tree::kFigureListFields)
         throw Skip{QStringLiteral("its %1 shows %2 pictures; a figure list holds 11")
                        .arg(QLatin1String(where))
                        .arg(pictures.size())};
@@ -450,7 +451,7 @@ bool importInto(const ImportRequest& request, FolderReplacement& replacement,
     const std::string& bankName = *nameBytes;
     try {
         checkedName(bankName, "the bank name");
-        checkedName(bankName + "Ref", "the bank name");
+        checkedName(bankName + std::string(tree::kReferenceSuffix), "the bank name");
     } catch (const BankError& error) {
         throw ImportUsageError(error.what());
     }
@@ -585,11 +586,11 @@ bool importInto(const ImportRequest& request, FolderReplacement& replacement,
         options.drawings = 50;
         // The disabled list is checked against every test set's links, which the part checked
         // here does not hold all of; an import changes nothing of what is found there.
-        const auto ofTheTestSets = [](std::vector<Finding> all) {
+        const QString disabledList =
+            QString::fromStdString(tree::belowRoot(tree::disabledList())).replace('\\', '/');
+        const auto ofTheTestSets = [&](std::vector<Finding> all) {
             all.erase(std::remove_if(all.begin(), all.end(),
-                                     [](const Finding& f) {
-                                         return f.file == QLatin1String("History/Disabled.txt");
-                                     }),
+                                     [&](const Finding& f) { return f.file == disabledList; }),
                       all.end());
             return all;
         };

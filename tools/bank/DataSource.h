@@ -2,6 +2,7 @@
 
 #include "FileContent.h"
 #include "platform/CodePage.h"
+#include "platform/TreeMap.h"
 
 #include <array>
 #include <cstdint>
@@ -91,8 +92,5 @@ struct DataSource {
 inline CodePage codePageOf(const DataSource& source) {
     return source.codePage.value_or(kDefaultCodePage);
 }
-
-// A figure list holds at most this many names.
-inline constexpr std::size_t kFigureListFields = 11;
 
 } // namespace examtrainer::bank

@@ -1,6 +1,7 @@
 #include "FindingPlace.h"
 
 #include "platform/AnsiText.h"
+#include "platform/TreeMap.h"
 
 #include <QStringList>
 
@@ -27,11 +28,13 @@ std::optional<int> trailingNumber(const QString& fileName) {
 // makes the folder's name.
 std::optional<std::string> bankOfReferenceFolder(const QString& folder, const DataSource& source) {
     for (const BankSource& bank : source.banks) {
-        if (fromAnsi(bank.name, codePageOf(source)) + QLatin1String("Ref") == folder)
+        if (fromAnsi(bank.name, codePageOf(source)) + QLatin1String(tree::kReferenceSuffix) ==
+            folder)
             return bank.name;
     }
-    if (folder.endsWith(QLatin1String("Ref")))
-        return toAnsi(folder.chopped(3), codePageOf(source)).value_or(std::string());
+    if (folder.endsWith(QLatin1String(tree::kReferenceSuffix)))
+        return toAnsi(folder.chopped(tree::kReferenceSuffix.size()), codePageOf(source))
+            .value_or(std::string());
     return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 #include "TreeBuilder.h"
 #include "TreeCheck.h"
 #include "platform/AnsiText.h"
+#include "platform/TreeMap.h"
 
 #include <QDir>
 #include <QFile>
@@ -239,11 +240,12 @@ private:
 
     void writeFigures(const Job& job) {
         if (job.allFigures) {
-            QDir(root_ + QStringLiteral("/FigFiles")).removeRecursively();
+            QDir(root_ + QLatin1Char('/') + QLatin1String(tree::kFigureStoreFolder))
+                .removeRecursively();
             figureProblems_.clear();
         }
         for (const auto& [name, bytes] : job.figures) {
-            const std::string path = "FigFiles\\" + name + ".jpg";
+            const std::string path = tree::belowRoot(tree::figureFile(name));
             QFile::remove(hostPathIn(root_, path, codePageOf(source_)));
             figureProblems_.erase(name);
             if (!bytes)

@@ -2,6 +2,7 @@
 
 #include "BankError.h"
 #include "platform/AnsiText.h"
+#include "platform/TreeMap.h"
 
 #include <QDir>
 #include <QFile>
@@ -121,7 +122,7 @@ std::optional<FigureList> figureList(const QJsonObject& object, const char* key,
     list.shortFile = isShort;
     list.names =
         textsOf(object.value(full ? key : shortKey), where + ", " + (full ? key : shortKey), page);
-    if (list.names.size() > kFigureListFields)
+    if (list.names.size() > tree::kFigureListFields)
         throw BankError(where + ", " + key + ": a figure list holds at most 11 figures");
     return list;
 }

@@ -5,6 +5,7 @@
 #include "platform/AnsiText.h"
 #include "platform/FolderReplacement.h"
 #include "platform/HostFiles.h"
+#include "platform/TreeMap.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -559,7 +560,7 @@ void SourceModel::removeQuestions(int bank, std::vector<int> rows) {
 
 void SourceModel::checkNewBankName(const std::string& name, int except) const {
     checkedName(name, "the bank name");
-    checkedName(name + "Ref", "the bank name");
+    checkedName(name + std::string(tree::kReferenceSuffix), "the bank name");
     for (std::size_t i = 0; i < source_.banks.size(); ++i) {
         if (static_cast<int>(i) != except &&
             fromAnsi(source_.banks[i].name, codePageOf(source_))

@@ -2,17 +2,15 @@
 
 #include "BankError.h"
 #include "FieldWriter.h"
-#include "platform/DataRoot.h"
+#include "platform/TreeMap.h"
+#include "review/FigureStore.h"
 #include "textstore/TextCipher.h"
 
-#include <cstring>
 #include <set>
 
 namespace examtrainer::bank {
 
 namespace {
-
-const char* const kJpegStart = "\xFF\xD8\xFF\xE0";
 
 void addFile(TreeFiles& files, const std::string& path, FileContent bytes) {
     if (!files.emplace(path, std::move(bytes)).second)
@@ -45,19 +43,19 @@ void addCatalogue(TreeFiles& files, const DataSource& source) {
             const std::string testWhere = where + ", test \"" + test.name + "\"";
             checkedName(test.name + "Set", testWhere);
             testNames.push_back(test.name);
-            const std::string folder = "TestSets\\" + category.name + "\\" + test.name + "Set\\";
             if (test.settings)
-                addFile(files, folder + "TestData.txt",
+                addFile(files, tree::belowRoot(tree::testSettings(category.name, test.name)),
                         recordLine({test.settings->begin(), test.settings->end()},
                                    testWhere + ", TestData.txt"));
             if (test.links)
-                addFile(files, folder + "QuestionLink.txt",
+                addFile(files, tree::belowRoot(tree::questionLinks(category.name, test.name)),
                         links(*test.links, testWhere + ", QuestionLink.txt"));
         }
-        addFile(files, "TestSets\\Categories\\" + category.name + ".txt",
+        addFile(files, tree::belowRoot(tree::testList(category.name)),
                 fieldLines(testNames, where + ", test list"));
     }
-    addFile(files, "TestSets\\Categories\\Primary.txt", fieldLines(categoryNames, "category list"));
+    addFile(files, tree::belowRoot(tree::categoryList()),
+            fieldLines(categoryNames, "category list"));
 }
 
 void addDisabledList(TreeFiles& files, const DataSource& source) {
@@ -66,12 +64,15 @@ void addDisabledList(TreeFiles& files, const DataSource& source) {
     std::string list;
     for (const DisabledRecord& record : *source.disabled)
         list += recordLine({std::to_string(record.question), record.bank}, "the disabled list");
-    addFile(files, "History\\Disabled.txt", list);
+    addFile(files, tree::belowRoot(tree::disabledList()), list);
 }
 
-// The question's own files carry its number less one.
-std::string questionFile(const std::string& bank, const char* stem, int16_t number) {
-    return "QuestionSet\\" + bank + stem + std::to_string(static_cast<int>(number) - 1) + ".txt";
+std::string questionFile(const std::string& bank, tree::BankFile file, int16_t number) {
+    return tree::belowRoot(tree::bankFile(bank, file, number));
+}
+
+std::string referencePath(const std::string& bank, int16_t number, tree::ReferenceFile file) {
+    return tree::belowRoot(tree::referenceFile(bank, number, file));
 }
 
 std::string enciphered(std::string text) {
@@ -86,54 +87,55 @@ std::string figureListFile(const FigureList& list, const std::string& where) {
             checkedName(name, where);
     }
     if (!list.shortFile)
-        fields.resize(kFigureListFields);
+        fields.resize(tree::kFigureListFields);
     return fieldLines(fields, where);
 }
 
 void addQuestion(TreeFiles& files, const std::string& bank, const QuestionSource& q,
                  const std::string& named) {
-    auto textFile = [&](const char* stem, const std::optional<std::string>& text) {
+    auto textFile = [&](tree::BankFile file, const std::optional<std::string>& text) {
         if (text)
-            addFile(files, questionFile(bank, stem, q.number), enciphered(*text));
+            addFile(files, questionFile(bank, file, q.number), enciphered(*text));
     };
     if (q.level)
-        addFile(files, questionFile(bank, "\\Level\\Level", q.number),
+        addFile(files, questionFile(bank, tree::BankFile::Level, q.number),
                 fieldLines({*q.level}, named + ", level"));
     if (q.points)
-        addFile(files, questionFile(bank, "\\Points\\Points", q.number),
+        addFile(files, questionFile(bank, tree::BankFile::Points, q.number),
                 fieldLines({*q.points}, named + ", points"));
-    textFile("\\Ques\\Question", q.question);
+    textFile(tree::BankFile::Question, q.question);
     if (q.answers) {
-        static const char* const kStems[] = {"\\Ansa\\Answera", "\\Ansb\\Answerb",
-                                             "\\Ansc\\Answerc", "\\Ansd\\Answerd"};
         std::vector<std::optional<std::string>> answers = *q.answers;
         if (answers.size() == 3)
             answers.emplace_back(std::string());
         for (std::size_t i = 0; i < answers.size(); ++i)
-            textFile(kStems[i], answers[i]);
+            textFile(tree::kAnswerFiles[i], answers[i]);
     }
     if (q.key) {
         if (*q.key != "a" && *q.key != "b" && *q.key != "c" && *q.key != "d")
             throw BankError(named + ", key: the key is one letter a to d, not \"" + *q.key + "\"");
-        textFile("\\Correct\\Correct", q.key);
+        textFile(tree::BankFile::Key, q.key);
     }
 
-    const std::string refs = "Refs\\" + bank + "Ref\\Q" + std::to_string(q.number) + "\\";
+    using tree::ReferenceFile;
     if (q.area)
-        addFile(files, refs + "Area.txt", fieldLines({*q.area}, named + ", area"));
+        addFile(files, referencePath(bank, q.number, ReferenceFile::Area),
+                fieldLines({*q.area}, named + ", area"));
     if (q.comments)
-        addFile(files, refs + "Comments.txt", fieldLines({*q.comments}, named + ", comments"));
+        addFile(files, referencePath(bank, q.number, ReferenceFile::Comments),
+                fieldLines({*q.comments}, named + ", comments"));
     if (q.figures)
-        addFile(files, refs + "FigArray.txt", figureListFile(*q.figures, named + ", figures"));
+        addFile(files, referencePath(bank, q.number, ReferenceFile::Figures),
+                figureListFile(*q.figures, named + ", figures"));
     if (q.answerFigures)
-        addFile(files, refs + "AnsFigArray.txt",
+        addFile(files, referencePath(bank, q.number, ReferenceFile::AnswerFigures),
                 figureListFile(*q.answerFigures, named + ", answer figures"));
 }
 
 void addBank(TreeFiles& files, const BankSource& bank) {
     const std::string where = "bank \"" + bank.name + "\"";
     checkedName(bank.name, where);
-    checkedName(bank.name + "Ref", where);
+    checkedName(bank.name + std::string(tree::kReferenceSuffix), where);
     std::set<int16_t> numbers;
     for (const QuestionSource& question : bank.questions) {
         const std::string named = where + ", question " + std::to_string(question.number);
@@ -152,7 +154,8 @@ void addFigures(TreeFiles& files, const DataSource& source) {
         checkedName(name, where);
         if (bytes.head(4) != kJpegStart)
             throw BankError(where + ": not a JPEG picture starting FF D8 FF E0 (a JFIF file)");
-        addFile(files, "FigFiles\\" + name + ".jpg", bytes.withStart("aaaa"));
+        addFile(files, tree::belowRoot(tree::figureFile(name)),
+                bytes.withStart(std::string(kMaskedFigureStart)));
     }
 }
 
@@ -162,7 +165,7 @@ TreeFiles buildTreeFiles(const DataSource& source) {
     TreeFiles files;
     // A source that names no code page makes a tree that names none, as trees always were.
     if (source.codePage)
-        addFile(files, codePageFilePath().substr(std::strlen(kDataRoot)),
+        addFile(files, tree::belowRoot(tree::codePageFile()),
                 fieldLines({std::to_string(codePageNumber(*source.codePage))}, "the code page"));
     addCatalogue(files, source);
     addDisabledList(files, source);

@@ -5,7 +5,6 @@
 #include "FigureFiles.h"
 #include "catalogue/CatalogueFiles.h"
 #include "catalogue/LevelTable.h"
-#include "generation/BankFiles.h"
 #include "generation/DrawingSteps.h"
 #include "generation/IndexFiles.h"
 #include "generation/TestLayout.h"
@@ -18,6 +17,7 @@
 #include "platform/FieldReader.h"
 #include "platform/FileStart.h"
 #include "platform/NumberText.h"
+#include "platform/TreeMap.h"
 #include "review/FigureStore.h"
 #include "state/ExamState.h"
 #include "textstore/TextCipher.h"
@@ -121,7 +121,7 @@ public:
         for (const int16_t number : numbers) {
             const QuestionInfo& info = question(bank, number);
             if (!info.exists)
-                report_.error(where(bankFilePath(bank, "\\Level\\Level", number)),
+                report_.error(where(tree::bankFile(bank, tree::BankFile::Level, number)),
                               QStringLiteral("The question has neither a level nor a points "
                                              "file."));
             checkQuestionFiles(bank, number);
@@ -142,8 +142,7 @@ private:
         } else {
             // The asked names come from the data, where a damaged list may hold a name of
             // megabytes.
-            QStringList names =
-                q(dataPath.substr(std::string(kDataRoot).size())).split(QLatin1Char('\\'));
+            QStringList names = q(tree::belowRoot(dataPath)).split(QLatin1Char('\\'));
             for (QString& name : names)
                 name = shortened(name, kLongestShownName);
             path = names.join(QLatin1Char('/'));
@@ -175,8 +174,7 @@ private:
             return;
         static const QRegularExpression separator(QStringLiteral("[\\\\/]"));
         QStringList asked;
-        for (const QString& name :
-             q(dataPath.substr(std::string(kDataRoot).size())).split(separator)) {
+        for (const QString& name : q(tree::belowRoot(dataPath)).split(separator)) {
             if (!name.isEmpty() && name != QLatin1String("."))
                 asked << name;
         }
@@ -202,7 +200,7 @@ private:
     // --- Code page ----------------------------------------------------------------------------
 
     void checkCodePage() {
-        const std::string path = codePageFilePath();
+        const std::string path = tree::codePageFile();
         locate(path);
         try {
             readTreeCodePage();
@@ -216,7 +214,7 @@ private:
     // --- Catalogue ----------------------------------------------------------------------------
 
     void checkCatalogue() {
-        const std::string path = categoryListPath();
+        const std::string path = tree::categoryList();
         locate(path);
         const auto state = std::make_unique<ExamState>();
         try {
@@ -253,7 +251,7 @@ private:
     }
 
     void checkCategory(const std::string& category, const std::string& listOfCategories) {
-        const std::string folder = std::string(kDataRoot) + "TestSets\\" + category + "\\";
+        const std::string folder = tree::categoryFolder(category);
         const Presence folderPresence = locate(folder, true);
         if (folderPresence == Presence::OutsideRoot) {
             report_.error(where(listOfCategories),
@@ -268,7 +266,7 @@ private:
                                          "tests can be prepared.")
                               .arg(inQuotes(category), where(folder)));
 
-        const std::string listPath = testListPath(category);
+        const std::string listPath = tree::testList(category);
         locate(listPath);
         const auto state = std::make_unique<ExamState>();
         try {
@@ -295,7 +293,7 @@ private:
         if (!testSetsSeen_.insert({category, test}).second)
             return;
         DrawingSummary notDrawn{q(category), q(test), 0, {}, {}, {}};
-        const std::string folder = testSetFolder(category, test);
+        const std::string folder = tree::testSetFolder(category, test);
         switch (locate(folder, true)) {
         case Presence::OutsideRoot:
             report_.error(where(listPath),
@@ -327,7 +325,7 @@ private:
         } else {
             report_.drawings.push_back(notDrawn);
         }
-        const QString linkFile = where(questionLinkPath(category, test));
+        const QString linkFile = where(tree::questionLinks(category, test));
         if (coverage)
             checkCoverage(*state, *coverage, linkFile);
         checkDuplicates(*state, coverage ? &*coverage : nullptr, linkFile);
@@ -335,7 +333,7 @@ private:
 
     std::optional<TestSettings> checkSettings(const std::string& category,
                                               const std::string& test) {
-        const std::string path = testSettingsPath(category, test);
+        const std::string path = tree::testSettings(category, test);
         locate(path);
         const QString file = where(path);
         TestSettings settings;
@@ -385,7 +383,7 @@ private:
     // Reads the links as the trainer does, checks every question they can reach and fills the
     // link and candidate tables of state. False when no test can be drawn from them.
     bool checkLinks(ExamState& state, const std::string& test) {
-        const std::string path = questionLinkPath(state.categoryName, test);
+        const std::string path = tree::questionLinks(state.categoryName, test);
         locate(path);
         const QString file = where(path);
         try {
@@ -412,25 +410,29 @@ private:
                                       .arg(QLatin1String(unused == 1 ? "is" : "are")));
         bool drawable = true;
         if (usable > state.linkLevel.size()) {
-            report_.error(file, QStringLiteral("The file links %1 questions, more than the 1501 "
-                                               "the trainer can take: it shows %2 for this test.")
+            report_.error(file, QStringLiteral("The file links %1 questions, more than the %2 "
+                                               "the trainer can take: it shows %3 for this test.")
                                     .arg(usable)
+                                    .arg(tree::kLinkedQuestionsRead)
                                     .arg(kNotPrepared));
             drawable = false;
         }
-        if (usable > 501) {
+        if (usable > tree::kLinksDrawn) {
             const std::size_t last = std::min(usable, state.linkLevel.size());
-            report_.warning(file, (last == 502 ? QStringLiteral("Record 502 is never drawn")
-                                               : QStringLiteral("Records 502 to %1 are never "
-                                                                "drawn")
-                                                     .arg(last)) +
-                                      QStringLiteral(": only the first 501 links are drawn "
+            const std::size_t firstUndrawn = tree::kLinksDrawn + 1;
+            report_.warning(file, (last == firstUndrawn
+                                       ? QStringLiteral("Record %1 is never drawn").arg(last)
+                                       : QStringLiteral("Records %1 to %2 are never drawn")
+                                             .arg(firstUndrawn)
+                                             .arg(last)) +
+                                      QStringLiteral(": only the first %1 links are drawn "
                                                      "from, though the points of all count as "
-                                                     "available."));
+                                                     "available.")
+                                          .arg(tree::kLinksDrawn));
         }
         // Reported once the drawing shows which of the links can be drawn.
         linksOfQuestion_.clear();
-        for (std::size_t i = 0; i < std::min<std::size_t>(usable, 501); ++i)
+        for (std::size_t i = 0; i < std::min(usable, tree::kLinksDrawn); ++i)
             linksOfQuestion_[{state.linkBank[i], state.linkQuestionNumber[i]}].push_back(i + 1);
 
         reportBanksInOtherCase(state, std::min(usable, state.linkLevel.size()), file);
@@ -441,7 +443,7 @@ private:
             const std::string& bank = state.linkBank[i];
             const int16_t number = state.linkQuestionNumber[i];
             linked_.insert({bank, number});
-            const Presence bankPresence = locate(bankFolder(bank), true);
+            const Presence bankPresence = locate(tree::bankFolder(bank), true);
             if (bankPresence != Presence::Present) {
                 ++(bankPresence == Presence::Missing ? missingBanks : outsideBanks)[bank];
                 questionsReadable = false;
@@ -478,7 +480,7 @@ private:
             report_.error(file, QStringLiteral("%1 %2 bank %3, which has no folder %4.")
                                     .arg(counted(n, "record", "records"))
                                     .arg(QLatin1String(n == 1 ? "links" : "link"))
-                                    .arg(inQuotes(bank), where(bankFolder(bank))));
+                                    .arg(inQuotes(bank), where(tree::bankFolder(bank))));
         for (const auto& [bank, n] : outsideBanks)
             report_.error(file, QStringLiteral("%1 %2 bank %3, whose name leads out of the data "
                                                "root.")
@@ -520,14 +522,14 @@ private:
             }
             QStringList folders;
             // The bank's folder, and its reference folder, which holds the question's own.
-            const std::optional<QString> questions = mapDataPath(bankFolder(bank));
+            const std::optional<QString> questions = mapDataPath(tree::bankFolder(bank));
             const std::optional<QString> reference =
-                mapDataPath(referenceFilePath(bank, state.linkQuestionNumber[i], ""));
+                mapDataPath(tree::referenceFolder(bank, state.linkQuestionNumber[i]));
             for (const auto& [host, name] :
                  {std::pair{questions, bank},
                   std::pair{reference ? std::optional<QString>(QFileInfo(*reference).path())
                                       : std::nullopt,
-                            bank + "Ref"}}) {
+                            bank + std::string(tree::kReferenceSuffix)}}) {
                 if (!host || !host->startsWith(root_ + QLatin1Char('/')))
                     continue;
                 const QFileInfo found(*host);
@@ -564,10 +566,6 @@ private:
         }
     }
 
-    static std::string bankFolder(const std::string& bank) {
-        return std::string(kDataRoot) + "QuestionSet\\" + bank + "\\";
-    }
-
     // --- Questions ----------------------------------------------------------------------------
 
     const QuestionInfo& question(const std::string& bank, int16_t number) {
@@ -575,8 +573,8 @@ private:
         if (const auto known = questions_.find(key); known != questions_.end())
             return known->second;
         QuestionInfo& info = questions_[key];
-        const std::string levelPath = bankFilePath(bank, "\\Level\\Level", number);
-        const std::string pointsPath = bankFilePath(bank, "\\Points\\Points", number);
+        const std::string levelPath = tree::bankFile(bank, tree::BankFile::Level, number);
+        const std::string pointsPath = tree::bankFile(bank, tree::BankFile::Points, number);
         const bool levelFile = locate(levelPath) == Presence::Present;
         const bool pointsFile = locate(pointsPath) == Presence::Present;
         info.exists = levelFile || pointsFile;
@@ -704,10 +702,10 @@ private:
     }
 
     void checkReferences(const std::string& bank, int16_t number) {
-        checkReferenceText(referenceFilePath(bank, number, "Area.txt"), false);
-        checkReferenceText(referenceFilePath(bank, number, "Comments.txt"), true);
-        checkFigureList(referenceFilePath(bank, number, "FigArray.txt"));
-        checkFigureList(referenceFilePath(bank, number, "AnsFigArray.txt"));
+        checkReferenceText(tree::referenceFile(bank, number, tree::ReferenceFile::Area), false);
+        checkReferenceText(tree::referenceFile(bank, number, tree::ReferenceFile::Comments), true);
+        checkFigureList(tree::referenceFile(bank, number, tree::ReferenceFile::Figures));
+        checkFigureList(tree::referenceFile(bank, number, tree::ReferenceFile::AnswerFigures));
     }
 
     // Area.txt (optional: the results show an empty cell) or Comments.txt (required: without
@@ -817,7 +815,7 @@ private:
     // Follows the figure window step by step: what it refuses to show is reported as refused,
     // and a picture is decoded only where the window would decode it.
     void checkFigure(const std::string& name, const QString& listFile) {
-        const std::string path = figurePath(name);
+        const std::string path = tree::figureFile(name);
         switch (locate(path)) {
         case Presence::OutsideRoot:
             report_.error(listFile, QStringLiteral("The figure %1 leads out of the data root, so "
@@ -838,7 +836,7 @@ private:
         const QString refused = QStringLiteral("the figure window says it cannot be shown");
         std::string bytes;
         try {
-            bytes = readDataFile(path, kFigureFileByteLimit);
+            bytes = readDataFile(path, tree::kFigureFileByteLimit);
         } catch (const DataError& error) {
             report_.error(file, problemOf(error) + QStringLiteral(" The figure window says it "
                                                                   "cannot be shown."));
@@ -888,8 +886,8 @@ private:
     // Puts the targets of the test set beside what its links offer, as generation does before
     // it draws. False when that already decides every drawing.
     bool drawingReady(ExamState& state, const TestSettings& settings, const std::string& test) {
-        const QString linkFile = where(questionLinkPath(state.categoryName, test));
-        const QString settingsFile = where(testSettingsPath(state.categoryName, test));
+        const QString linkFile = where(tree::questionLinks(state.categoryName, test));
+        const QString settingsFile = where(tree::testSettings(state.categoryName, test));
         storeTestSettings(state, settings);
         state.allottedMinutes = allottedMinutesForConfirm(settings.levelCode);
         try {
@@ -947,13 +945,13 @@ private:
         // test set's drawings read: a few thousand small ones, which stay in the processor's
         // caches over hundreds of drawings. Anything else they read is kept at its first read.
         DataFileMemory drawing;
-        for (const std::string& path : {testSettingsPath(category, test),
-                                        questionLinkPath(category, test), disabledListPath()})
+        for (const std::string& path : {tree::testSettings(category, test),
+                                        tree::questionLinks(category, test), tree::disabledList()})
             drawing.keepFrom(memory_, path);
         for (std::size_t i = 0; i < state.linkLevel.size() && !state.linkBank[i].empty(); ++i) {
-            for (const char* stem : {"\\Level\\Level", "\\Points\\Points"})
+            for (const tree::BankFile file : {tree::BankFile::Level, tree::BankFile::Points})
                 drawing.keepFrom(
-                    memory_, bankFilePath(state.linkBank[i], stem, state.linkQuestionNumber[i]));
+                    memory_, tree::bankFile(state.linkBank[i], file, state.linkQuestionNumber[i]));
         }
         const DataFileMemory::Recording recording(drawing);
         const QString label = q(category) + QStringLiteral(" / ") + q(test);
@@ -962,7 +960,7 @@ private:
             progress = [&](int done, int total) { options_.progress(label, done, total); };
         DrawingSummary summary =
             simulateDrawings(category, test, options_.drawings, options_.seed, progress);
-        const QString linkFile = where(questionLinkPath(category, test));
+        const QString linkFile = where(tree::questionLinks(category, test));
         for (const auto& [how, n] : summary.endings)
             report_.error(
                 linkFile,
@@ -1088,7 +1086,7 @@ private:
     // --- Disabled list ------------------------------------------------------------------------
 
     void checkDisabledList() {
-        const std::string path = disabledListPath();
+        const std::string path = tree::disabledList();
         locate(path);
         const auto state = std::make_unique<ExamState>();
         const DisabledListReading reading = loadDisabledList(*state);
@@ -1114,11 +1112,13 @@ private:
                         .arg(QLatin1String(reading.records - j - 1 == 1 ? "disables" : "disable")));
             break;
         }
-        if (consulted > 501) {
-            report_.warning(file, QStringLiteral("Records 502 to %1 disable nothing: only the "
-                                                 "first 501 records are consulted.")
-                                      .arg(consulted));
-            consulted = 501;
+        if (consulted > tree::kLinksDrawn) {
+            report_.warning(file, QStringLiteral("Records %1 to %2 disable nothing: only the "
+                                                 "first %3 records are consulted.")
+                                      .arg(tree::kLinksDrawn + 1)
+                                      .arg(consulted)
+                                      .arg(tree::kLinksDrawn));
+            consulted = tree::kLinksDrawn;
         }
         for (std::size_t j = 0; j < consulted; ++j) {
             const std::string& bank = state->disabledBank[j];
@@ -1194,7 +1194,7 @@ CheckReport checkQuestions(const TreeFiles& files, const std::string& bank,
                            const std::vector<int16_t>& numbers) {
     DataFileMemory tree;
     for (const auto& [path, content] : files)
-        tree.keep(kDataRoot + path, content.bytes());
+        tree.keep(tree::dataPath(path), content.bytes());
     tree.seal();
     const CheckOptions options;
     // The root stands for the tree in memory; nothing is looked for there.

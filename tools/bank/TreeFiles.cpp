@@ -4,6 +4,7 @@
 #include "platform/AnsiText.h"
 #include "platform/FolderReplacement.h"
 #include "platform/HostFiles.h"
+#include "platform/TreeMap.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -137,10 +138,14 @@ void writeFolder(const TreeFiles& files, const QString& target, const QStringLis
     });
 }
 
+QStringList treeMarkers() {
+    return {QString::fromLatin1(tree::kTestSetsFolder),
+            QString::fromLatin1(tree::kQuestionSetFolder)};
+}
+
 void writeTreeFiles(const TreeFiles& files, const QString& hostRoot, CodePage page,
                     const Progress& progress) {
-    writeFolder(files, hostRoot, {QStringLiteral("TestSets"), QStringLiteral("QuestionSet")}, page,
-                progress);
+    writeFolder(files, hostRoot, treeMarkers(), page, progress);
 }
 
 } // namespace examtrainer::bank

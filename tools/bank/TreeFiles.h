@@ -56,7 +56,10 @@ void writeFolder(const TreeFiles& files, const QString& target, const QStringLis
 // The files as a tree served from memory (see ServedFromMemory), every one read into it.
 MemoryTree memoryTree(const TreeFiles& files);
 
-// A data tree: TestSets or QuestionSet mark an earlier one.
+// The folders that mark a folder as a data tree, which a build may replace.
+QStringList treeMarkers();
+
+// A data tree: the tree markers mark an earlier one.
 void writeTreeFiles(const TreeFiles& files, const QString& hostRoot, CodePage page,
                     const Progress& progress = {});
 

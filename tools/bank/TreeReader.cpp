@@ -9,6 +9,7 @@
 #include "platform/DataRoot.h"
 #include "platform/Errors.h"
 #include "platform/FieldReader.h"
+#include "platform/TreeMap.h"
 #include "review/FigureStore.h"
 #include "textstore/TextCipher.h"
 
@@ -21,10 +22,6 @@
 namespace examtrainer::bank {
 
 namespace {
-
-std::string root() {
-    return kDataRoot;
-}
 
 std::optional<std::string> firstField(const std::string& path) {
     if (!dataFileExists(path))
@@ -68,14 +65,14 @@ std::vector<LinkRecord> readLinks(const std::string& path) {
 }
 
 std::optional<std::vector<DisabledRecord>> readDisabled() {
-    const std::string path = root() + "History\\Disabled.txt";
+    const std::string path = tree::disabledList();
     if (!dataFileExists(path))
         return std::nullopt;
     // The trainer keeps the records before a damaged one; so does the copy.
     std::vector<DisabledRecord> records;
     try {
         FieldReader reader = FieldReader::open(path);
-        while (!reader.atEnd() && records.size() < 1501) {
+        while (!reader.atEnd() && records.size() < tree::kDisabledRecordsRead) {
             DisabledRecord record;
             record.question = reader.nextInt16();
             record.bank = reader.next();
@@ -92,7 +89,7 @@ std::optional<FigureList> readFigureList(const std::string& path) {
     FieldReader reader = FieldReader::open(path);
     FigureList list;
     try {
-        while (list.names.size() < kFigureListFields)
+        while (list.names.size() < tree::kFigureListFields)
             list.names.push_back(reader.next());
     } catch (const DataError&) {
         list.shortFile = true;
@@ -138,10 +135,8 @@ std::set<int> questionNumbers(const QString& bankFolder, const QString& refFolde
 QuestionSource readQuestion(const std::string& bank, int number) {
     QuestionSource q;
     q.number = static_cast<int16_t>(number);
-    const std::string index = std::to_string(number - 1);
-    const std::string files = root() + "QuestionSet\\" + bank;
-    q.level = firstField(files + "\\Level\\Level" + index + ".txt");
-    q.points = firstField(files + "\\Points\\Points" + index + ".txt");
+    q.level = firstField(tree::bankFile(bank, tree::BankFile::Level, q.number));
+    q.points = firstField(tree::bankFile(bank, tree::BankFile::Points, q.number));
     const std::array<std::string, 6> paths = questionTextPaths(bank, q.number);
     q.question = wholeText(paths[0]);
     std::vector<std::optional<std::string>> answers;
@@ -154,25 +149,31 @@ QuestionSource readQuestion(const std::string& bank, int number) {
     }
     q.key = wholeText(paths[5]);
 
-    const std::string refs = root() + "Refs\\" + bank + "Ref\\Q" + std::to_string(number) + "\\";
-    q.area = firstField(refs + "Area.txt");
-    q.comments = firstField(refs + "Comments.txt");
-    q.figures = readFigureList(refs + "FigArray.txt");
-    q.answerFigures = readFigureList(refs + "AnsFigArray.txt");
+    using tree::ReferenceFile;
+    q.area = firstField(tree::referenceFile(bank, q.number, ReferenceFile::Area));
+    q.comments = firstField(tree::referenceFile(bank, q.number, ReferenceFile::Comments));
+    q.figures = readFigureList(tree::referenceFile(bank, q.number, ReferenceFile::Figures));
+    q.answerFigures =
+        readFigureList(tree::referenceFile(bank, q.number, ReferenceFile::AnswerFigures));
     return q;
 }
 
+QString q(std::string_view name) {
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
 std::vector<BankSource> readBanks(const QString& hostRoot, const Progress& progress) {
-    const QString questionSet = hostRoot + QStringLiteral("/QuestionSet");
-    const QString refsFolder = hostRoot + QStringLiteral("/Refs");
+    const QString questionSet = hostRoot + QLatin1Char('/') + q(tree::kQuestionSetFolder);
+    const QString refsFolder = hostRoot + QLatin1Char('/') + q(tree::kReferencesFolder);
+    const QString refSuffix = q(tree::kReferenceSuffix);
     std::set<QString> names;
     for (const QString& name : QDir(questionSet).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
         names.insert(name);
     // The trainer finds a bank's reference folder whatever its letter case.
     for (const QString& name : QDir(refsFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (!name.endsWith(QStringLiteral("Ref"), Qt::CaseInsensitive) || name.size() <= 3)
+        if (!name.endsWith(refSuffix, Qt::CaseInsensitive) || name.size() <= refSuffix.size())
             continue;
-        const QString bank = name.chopped(3);
+        const QString bank = name.chopped(refSuffix.size());
         const bool known = std::any_of(names.begin(), names.end(), [&](const QString& n) {
             return n.compare(bank, Qt::CaseInsensitive) == 0;
         });
@@ -184,7 +185,7 @@ std::vector<BankSource> readBanks(const QString& hostRoot, const Progress& progr
         BankSource bank;
         bank.name = *ansi(name, questionSet);
         const std::set<int> numbers =
-            questionNumbers(questionSet + "/" + name, refsFolder + "/" + name + "Ref");
+            questionNumbers(questionSet + "/" + name, refsFolder + "/" + name + refSuffix);
         const QString what = QStringLiteral("Reading bank %1").arg(name);
         for (int number : numbers) {
             if (number >= 1 && number <= 32767)
@@ -202,20 +203,23 @@ std::vector<BankSource> readBanks(const QString& hostRoot, const Progress& progr
 // megabytes.
 std::map<std::string, FileContent> readFigures(const QString& hostRoot) {
     std::map<std::string, FileContent> figures;
-    const QDir store(hostRoot + QStringLiteral("/FigFiles"));
+    const QDir store(hostRoot + QLatin1Char('/') + q(tree::kFigureStoreFolder));
+    const QString extension = q(tree::kFigureExtension);
     for (const QFileInfo& file : store.entryInfoList(QDir::Files)) {
         const QString name = file.fileName();
-        if (!name.endsWith(QStringLiteral(".jpg"), Qt::CaseInsensitive))
+        if (!name.endsWith(extension, Qt::CaseInsensitive))
             continue;
-        const std::string dataPath = root() + "FigFiles\\" + *ansi(name, store.path());
-        if (file.size() > static_cast<qint64>(kFigureFileByteLimit))
-            throw DataError(dataPath, "The figure is larger than the " +
-                                          std::to_string(kFigureFileByteLimit / (1024 * 1024)) +
-                                          " MiB a figure file may be.");
+        const std::string dataPath =
+            tree::figureFile(*ansi(name.chopped(extension.size()), store.path()));
+        if (file.size() > static_cast<qint64>(tree::kFigureFileByteLimit))
+            throw DataError(dataPath,
+                            "The figure is larger than the " +
+                                std::to_string(tree::kFigureFileByteLimit / (1024 * 1024)) +
+                                " MiB a figure file may be.");
         if (!file.isReadable())
             throw DataError(dataPath, "The file cannot be opened.");
-        figures[*ansi(name.chopped(4), store.path())] =
-            FileContent::inFile(file.absoluteFilePath()).withStart("\xFF\xD8\xFF\xE0");
+        figures[*ansi(name.chopped(extension.size()), store.path())] =
+            FileContent::inFile(file.absoluteFilePath()).withStart(std::string(kJpegStart));
     }
     return figures;
 }
@@ -231,25 +235,25 @@ DataSource readTree(const QString& hostRoot, const Progress& progress) {
     DataSource source;
     try {
         const CodePage page = readTreeCodePage();
-        if (dataFileExists(codePageFilePath()))
+        if (dataFileExists(tree::codePageFile()))
             source.codePage = page;
-        for (const std::string& categoryName : nameList(categoryListPath())) {
+        for (const std::string& categoryName : nameList(tree::categoryList())) {
             CategorySource category;
             category.name = categoryName;
-            const std::string listPath = testListPath(categoryName);
+            const std::string listPath = tree::testList(categoryName);
             if (dataFileExists(listPath)) {
                 category.tests.emplace();
                 for (const std::string& testName : nameList(listPath)) {
                     TestSetSource test;
                     test.name = testName;
-                    const std::string settingsPath = testSettingsPath(categoryName, testName);
+                    const std::string settingsPath = tree::testSettings(categoryName, testName);
                     if (dataFileExists(settingsPath)) {
                         FieldReader reader = FieldReader::open(settingsPath);
                         test.settings.emplace();
                         for (std::string& field : *test.settings)
                             field = reader.next();
                     }
-                    const std::string linksPath = questionLinkPath(categoryName, testName);
+                    const std::string linksPath = tree::questionLinks(categoryName, testName);
                     if (dataFileExists(linksPath))
                         test.links = readLinks(linksPath);
                     category.tests->push_back(std::move(test));

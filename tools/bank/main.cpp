@@ -353,14 +353,13 @@ int main(int argc, char* argv[]) {
             ProgressLine line;
             const Progress progress = line.reporter();
             std::vector<std::pair<std::string, std::string>> testSets;
-            replaceFolder(args[2], {QStringLiteral("TestSets"), QStringLiteral("QuestionSet")},
-                          [&](examtrainer::FolderReplacement& replacement) {
-                              const DataSource source = readSource(args[1]);
-                              testSets = testSetsOf(source);
-                              writeFilesInto(buildTreeFiles(source), replacement.newFolder(),
-                                             codePageOf(source), progress);
-                              return true;
-                          });
+            replaceFolder(args[2], treeMarkers(), [&](examtrainer::FolderReplacement& replacement) {
+                const DataSource source = readSource(args[1]);
+                testSets = testSetsOf(source);
+                writeFilesInto(buildTreeFiles(source), replacement.newFolder(), codePageOf(source),
+                               progress);
+                return true;
+            });
             if (progress)
                 progress(QStringLiteral("Drawing the test sets"), 0, 0);
             const auto summaries = drawTestSets(args[2], testSets, 20, 1);

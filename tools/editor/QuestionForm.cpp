@@ -6,6 +6,7 @@
 #include "SourceModel.h"
 #include "StoredText.h"
 #include "TextField.h"
+#include "platform/TreeMap.h"
 #include "review/FigureStore.h"
 
 #include <QButtonGroup>
@@ -360,8 +361,10 @@ void QuestionForm::addPictures(bool answerFigures, const QList<QUrl>& files) {
     for (const QUrl& url : files) {
         const QString path = url.toLocalFile();
         const QString fileName = QFileInfo(path).fileName();
-        if (names.size() >= bank::kFigureListFields) {
-            problems << tr("%1: a figure list holds at most 11 figures").arg(fileName);
+        if (names.size() >= tree::kFigureListFields) {
+            problems << tr("%1: a figure list holds at most %2 figures")
+                            .arg(fileName)
+                            .arg(tree::kFigureListFields);
             continue;
         }
         QFile file(path);

@@ -9,6 +9,7 @@
 #include "exam/ExamWindow.h"
 #include "platform/AnsiText.h"
 #include "platform/Errors.h"
+#include "platform/TreeMap.h"
 #include "review/FigureListBox.h"
 #include "review/FigureWindow.h"
 #include "review/ReferenceWindow.h"
@@ -283,7 +284,7 @@ void QuestionPreview::openFigure(FigureList list, int field) {
 void QuestionPreview::openFigureNamed(const std::string& name) {
     for (const FigureList list : {FigureList::Exam, FigureList::ReviewAnswers}) {
         const Table<Text, 500>& names = figureNames(*state_, list);
-        for (int field = 0; field < kFigureListFields; ++field) {
+        for (int field = 0; field < tree::kFigureListFields; ++field) {
             if (names[static_cast<std::size_t>(field)] == name) {
                 openFigure(list, field);
                 return;

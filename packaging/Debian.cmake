@@ -27,8 +27,10 @@ multiple-choice test from its question bank and runs it as a timed exam,
 grades it, and shows every question for review with its background text and
 figures. The list of questions to revise can be printed.
 .
-The package holds the trainer, a small sample question bank, and
-examtrainer-bank, which builds data trees from a readable source.")
+The package holds the trainer, a small sample question bank,
+examtrainer-bank, which builds data trees from a readable source, and
+examtrainer-editor, where authors write the questions and tests and see each
+question as the candidate will.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -101,18 +101,20 @@ QString displayedText(const std::string& bytes, std::size_t limit) {
 
 std::optional<std::string> toAnsi(const QString& text, CodePage page) {
     const CodePageTable& t = table(page);
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(text.size()));
+    // One byte for each character, written in place: a source's hundred thousand texts are
+    // stored through here when it is read.
+    std::string bytes(static_cast<std::size_t>(text.size()), '\0');
+    char* out = bytes.data();
     for (const QChar ch : text) {
         const char16_t u = ch.unicode();
         if (u < 0x80) {
-            bytes.push_back(static_cast<char>(u));
+            *out++ = static_cast<char>(u);
             continue;
         }
         const auto found = t.bytes.find(u);
         if (found == t.bytes.end())
             return std::nullopt;
-        bytes.push_back(found->second);
+        *out++ = found->second;
     }
     return bytes;
 }

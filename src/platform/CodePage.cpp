@@ -1,5 +1,7 @@
 #include "CodePage.h"
 
+#include "MemoryTree.h"
+
 #include "DataFile.h"
 #include "DataRoot.h"
 #include "Errors.h"
@@ -93,6 +95,15 @@ thread_local std::optional<Reading> lastReading;
 } // namespace
 
 CodePage treeCodePage() {
+    // A tree served from memory says its code page in a file of its own, read each time: such
+    // trees are small and short-lived, and not under the data root.
+    if (ServedFromMemory::current()) {
+        try {
+            return readTreeCodePage();
+        } catch (const DataError&) {
+            return kDefaultCodePage;
+        }
+    }
     const QString root = dataRootFolder();
     const Stamp rootStamp = stampOf(root);
     if (lastReading && lastReading->root == root && lastReading->rootStamp == rootStamp &&

@@ -3,6 +3,7 @@
 #include "DataFileMemory.h"
 #include "DataRoot.h"
 #include "Errors.h"
+#include "MemoryTree.h"
 #include "TreeMap.h"
 
 #ifdef _WIN32
@@ -126,6 +127,17 @@ std::string readFromHost(const std::string& dataPath, std::size_t byteLimit) {
 } // namespace
 
 std::string readDataFile(const std::string& dataPath, std::size_t byteLimit) {
+    // A tree served from memory stands in for the host's files altogether.
+    if (const MemoryTree* tree = ServedFromMemory::current()) {
+        if (!treePathOf(dataPath))
+            throw DataError(dataPath, "The name leads out of the data root.");
+        const std::string* bytes = tree->find(dataPath);
+        if (!bytes)
+            throw DataError(dataPath, kMissing);
+        if (bytes->size() > byteLimit)
+            throw DataError(dataPath, tooLarge(byteLimit));
+        return *bytes;
+    }
     DataFileMemory* const memory = installedDataFileMemory();
     if (!memory)
         return readFromHost(dataPath, byteLimit);
@@ -155,6 +167,8 @@ std::string readDataFile(const std::string& dataPath, std::size_t byteLimit) {
 }
 
 bool dataFileExists(const std::string& dataPath) {
+    if (const MemoryTree* tree = ServedFromMemory::current())
+        return tree->find(dataPath) != nullptr;
     if (const DataFileMemory* memory = installedDataFileMemory()) {
         const DataFileMemory::Kept* kept = memory->find(dataPath);
         if (kept && !kept->failed)

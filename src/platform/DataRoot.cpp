@@ -20,7 +20,14 @@
 
 namespace examtrainer {
 
+namespace {
+// The folder a DataRootOverride on this thread points the data root at.
+thread_local const QString* overriddenRoot = nullptr;
+} // namespace
+
 QString dataRootFolder() {
+    if (overriddenRoot)
+        return *overriddenRoot;
     const QByteArray fromEnvironment = qgetenv("EXAMTRAINER_DATA_ROOT");
     if (!fromEnvironment.isEmpty())
         return QString::fromLocal8Bit(fromEnvironment);
@@ -28,15 +35,12 @@ QString dataRootFolder() {
 }
 
 DataRootOverride::DataRootOverride(const QString& hostFolder)
-    : previous_(qgetenv("EXAMTRAINER_DATA_ROOT")) {
-    qputenv("EXAMTRAINER_DATA_ROOT", QFileInfo(hostFolder).absoluteFilePath().toLocal8Bit());
+    : folder_(QFileInfo(hostFolder).absoluteFilePath()), previous_(overriddenRoot) {
+    overriddenRoot = &folder_;
 }
 
 DataRootOverride::~DataRootOverride() {
-    if (previous_.isEmpty())
-        qunsetenv("EXAMTRAINER_DATA_ROOT");
-    else
-        qputenv("EXAMTRAINER_DATA_ROOT", previous_);
+    overriddenRoot = previous_;
 }
 
 namespace {
@@ -206,6 +210,18 @@ std::optional<std::string> caseMatchedHostPath(const std::string& dataPath) {
         host += match != listing.byFoldedName.end() ? match->second : name;
     }
     return host;
+}
+
+std::optional<std::string> treePathOf(const std::string& dataPath) {
+    std::string path;
+    const bool accepted = forEachName(dataPath, [&](std::string_view name) {
+        if (!path.empty())
+            path.push_back('\\');
+        path.append(name);
+    });
+    if (!accepted)
+        return std::nullopt;
+    return path;
 }
 
 std::optional<QString> mapDataPath(const std::string& dataPath) {

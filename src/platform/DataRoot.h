@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 #include <optional>
 #include <string>
@@ -11,8 +10,10 @@ namespace examtrainer {
 // sample tree that came with the program (see defaultDataRootFolder).
 QString dataRootFolder();
 
-// Points the data root at hostFolder for as long as it lives: the bank tool reads and checks
-// trees of the author's choosing through the same mapping as the trainer.
+// Points the data root at hostFolder, for the thread it lives on and for as long as it lives:
+// the bank tool reads and checks trees of the author's choosing through the same mapping as the
+// trainer, and the editor checks one on a thread of its own while its windows go on working.
+// Nothing else sees it: other threads and the processes started meanwhile keep their data root.
 class DataRootOverride {
 public:
     explicit DataRootOverride(const QString& hostFolder);
@@ -21,7 +22,8 @@ public:
     DataRootOverride& operator=(const DataRootOverride&) = delete;
 
 private:
-    QByteArray previous_;
+    QString folder_;
+    const QString* previous_;
 };
 
 // Maps a data path to a host path. Each name is matched exactly, or case-insensitively when the
@@ -30,6 +32,11 @@ private:
 // name smuggled in through a bank or figure name) gives no host path: callers treat it as a
 // missing file.
 std::optional<QString> mapDataPath(const std::string& dataPath);
+
+// The path of dataPath below the data root, in the trees' own form: its names joined by "\",
+// empty names and "." left out ("QuestionSet\Radio\Level\Level0.txt"). Nothing for a path
+// the mapping refuses.
+std::optional<std::string> treePathOf(const std::string& dataPath);
 
 // The two halves of that mapping, on host paths as bytes in the file system's encoding, for
 // readers that open thousands of files: try the exact path, and only when nothing is there

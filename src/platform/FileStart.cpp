@@ -1,6 +1,7 @@
 #include "FileStart.h"
 
 #include "DataRoot.h"
+#include "MemoryTree.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,11 +16,19 @@ bool writable(const QString& hostPath) {
 } // namespace
 
 bool dataFileWritable(const std::string& dataPath) {
+    if (const MemoryTree* tree = ServedFromMemory::current())
+        return tree->find(dataPath) != nullptr;
     const std::optional<QString> host = mapDataPath(dataPath);
     return host && writable(*host);
 }
 
 std::optional<qint64> dataFileLength(const std::string& dataPath) {
+    if (const MemoryTree* tree = ServedFromMemory::current()) {
+        const std::string* bytes = tree->find(dataPath);
+        if (!bytes)
+            return std::nullopt;
+        return static_cast<qint64>(bytes->size());
+    }
     const std::optional<QString> host = mapDataPath(dataPath);
     if (!host)
         return std::nullopt;
@@ -33,6 +42,15 @@ FileStartRewrite rewriteFileStart(const std::string& dataPath, std::string_view 
                                   std::string_view to) {
     if (from.size() != to.size())
         return FileStartRewrite::Failed;
+    if (MemoryTree* tree = ServedFromMemory::current()) {
+        std::string* bytes = tree->find(dataPath);
+        if (!bytes)
+            return FileStartRewrite::Failed;
+        if (std::string_view(*bytes).substr(0, from.size()) != from)
+            return FileStartRewrite::Unchanged;
+        bytes->replace(0, to.size(), to);
+        return FileStartRewrite::Written;
+    }
     const std::optional<QString> host = mapDataPath(dataPath);
     if (!host || !writable(*host))
         return FileStartRewrite::Failed;

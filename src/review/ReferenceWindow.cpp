@@ -126,6 +126,13 @@ void ReferenceWindow::load(const std::string& questionNumber) {
 }
 
 void ReferenceWindow::showReview(int answerIndex) {
+    fillReview(answerIndex);
+    show();
+    raise();
+    activateWindow();
+}
+
+void ReferenceWindow::fillReview(int answerIndex) {
     comment_->setPlainText(displayedText(state_.reviewComment, tree::kBackgroundTextLimit));
     question_->setPlainText(displayedText(state_.reviewQuestionText));
     const std::array<std::optional<std::string>, 4> boxes = arrangeReviewAnswers(state_);
@@ -140,9 +147,6 @@ void ReferenceWindow::showReview(int answerIndex) {
         widenToText(sentence);
         sentence->setCursorPosition(0);
     }
-    show();
-    raise();
-    activateWindow();
 }
 
 } // namespace examtrainer

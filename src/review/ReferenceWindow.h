@@ -42,6 +42,10 @@ public:
     // answerIndex, and shows it.
     void showReview(int answerIndex);
 
+    // The same filling without showing the window: the editor's preview draws the window as it
+    // would show, never putting it on the screen.
+    void fillReview(int answerIndex);
+
 private:
     void buildControls();
 

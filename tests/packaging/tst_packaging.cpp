@@ -143,11 +143,15 @@ private slots:
     void installsEverything_data() {
         QTest::addColumn<QString>("path");
         for (const char* path :
-             {"bin/examtrainer", "bin/examtrainer-bank",
+             {"bin/examtrainer", "bin/examtrainer-bank", "bin/examtrainer-editor",
               "share/examtrainer/Com/TestSets/Categories/Primary.txt",
               "share/doc/examtrainer/README.md", "share/doc/examtrainer/copyright",
               "share/doc/examtrainer/changelog.gz", "share/man/man1/examtrainer.1.gz",
-              "share/man/man1/examtrainer-bank.1.gz",
+              "share/man/man1/examtrainer-bank.1.gz", "share/man/man1/examtrainer-editor.1.gz",
+              "share/applications/org.examtrainer.ExamTrainer.Editor.desktop",
+              "share/metainfo/org.examtrainer.ExamTrainer.Editor.metainfo.xml",
+              "share/icons/hicolor/scalable/apps/org.examtrainer.ExamTrainer.Editor.svg",
+              "share/icons/hicolor/48x48/apps/org.examtrainer.ExamTrainer.Editor.png",
               "share/applications/org.examtrainer.ExamTrainer.desktop",
               "share/metainfo/org.examtrainer.ExamTrainer.metainfo.xml",
               "share/icons/hicolor/scalable/apps/org.examtrainer.ExamTrainer.svg",
@@ -180,13 +184,15 @@ private slots:
     void theMenuEntryAndMetadataAreValid_data() {
         QTest::addColumn<QString>("validator");
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("desktop entry")
-            << "desktop-file-validate"
-            << QStringList{QStringLiteral("share/applications/%1.desktop").arg(kAppId)};
-        QTest::newRow("AppStream metainfo")
-            << "appstreamcli"
-            << QStringList{QStringLiteral("validate"), QStringLiteral("--no-net"),
-                           QStringLiteral("share/metainfo/%1.metainfo.xml").arg(kAppId)};
+        for (const QString& id : {kAppId, kAppId + QStringLiteral(".Editor")}) {
+            QTest::newRow(qPrintable(id + QStringLiteral(" desktop entry")))
+                << "desktop-file-validate"
+                << QStringList{QStringLiteral("share/applications/%1.desktop").arg(id)};
+            QTest::newRow(qPrintable(id + QStringLiteral(" AppStream metainfo")))
+                << "appstreamcli"
+                << QStringList{QStringLiteral("validate"), QStringLiteral("--no-net"),
+                               QStringLiteral("share/metainfo/%1.metainfo.xml").arg(id)};
+        }
     }
     void theMenuEntryAndMetadataAreValid() {
         QFETCH(QString, validator);
@@ -217,6 +223,10 @@ private slots:
             << "unknown argument '-platform'";
         QTest::newRow("bank tool version") << "examtrainer-bank" << QStringList{"--version"} << 0
                                            << "examtrainer-bank " + version + "\n";
+        QTest::newRow("editor help")
+            << "examtrainer-editor" << QStringList{"--help"} << 0 << "Usage: ";
+        QTest::newRow("editor version") << "examtrainer-editor" << QStringList{"--version"} << 0
+                                        << "examtrainer-editor " + version + "\n";
     }
     void commandLine() {
         QFETCH(QString, program);
@@ -271,6 +281,27 @@ private slots:
         trainer.kill();
         trainer.waitForFinished();
         QVERIFY2(started, trainer.readAllStandardError().constData());
+        QVERIFY(stillRunning);
+    }
+
+    // The installed editor starts on a desktop of its own, with its icon, an empty source and
+    // every part of its window.
+    void theInstalledEditorStarts() {
+        VirtualDisplay display;
+        QVERIFY2(!display.name().isEmpty(), "Xvfb did not start");
+        QProcessEnvironment environment = plainEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), display.name());
+        environment.insert(QStringLiteral("HOME"), work_.filePath(QStringLiteral("home")));
+        QProcess editor;
+        editor.setProcessEnvironment(environment);
+        editor.setWorkingDirectory(work_.path());
+        editor.start(installed(QStringLiteral("bin/examtrainer-editor")), {});
+        QVERIFY(editor.waitForStarted());
+        const bool started = display.showsWindow(QStringLiteral("Untitled — Exam Trainer Editor"));
+        const bool stillRunning = editor.state() == QProcess::Running;
+        editor.kill();
+        editor.waitForFinished();
+        QVERIFY2(started, editor.readAllStandardError().constData());
         QVERIFY(stillRunning);
     }
 

@@ -6,6 +6,8 @@
 #include "platform/DefaultDataRoot.h"
 #include "platform/Errors.h"
 #include "platform/FieldReader.h"
+#include "platform/FileStart.h"
+#include "platform/MemoryTree.h"
 #include "platform/NumberText.h"
 #include "platform/QtHostServices.h"
 #include "platform/QtPrinter.h"
@@ -27,6 +29,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <thread>
 
 using namespace examtrainer;
 
@@ -377,6 +380,68 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DataError,
                                  readDataFile("C:\\Com\\TestSets\\Categories\\Primary.txt"));
         qunsetenv("EXAMTRAINER_DATA_ROOT");
+    }
+
+    // A tree in memory stands in for the host's files, on its own thread only, with the same
+    // answers: the same paths refused, letter case ignored where the exact name is not there,
+    // the same limit, and in-place writes that change only the memory.
+    void aTreeInMemoryServesEveryDataFile() {
+        testing::DataTree host;
+        host.write("QuestionSet\\Radio\\Level\\Level0.txt", "Host");
+        MemoryTree tree({{"QuestionSet\\Radio\\Level\\Level0.txt", "High,x\r\n"},
+                         {"FigFiles\\chart.jpg", "aaaa-picture"},
+                         {"Big.txt", std::string(20, 'x')}});
+        {
+            ServedFromMemory served(tree);
+            QCOMPARE(readDataFile("C:\\Com\\QuestionSet\\Radio\\Level\\Level0.txt"),
+                     std::string("High,x\r\n"));
+            QCOMPARE(FieldReader::open("c:\\com\\questionset\\RADIO\\level\\level0.TXT").next(),
+                     std::string("High"));
+            QVERIFY(dataFileExists("C:\\Com\\FigFiles\\CHART.jpg"));
+            QVERIFY(!dataFileExists("C:\\Com\\FigFiles\\other.jpg"));
+            QVERIFY_THROWS_EXCEPTION(DataError, readDataFile("C:\\Com\\Missing.txt"));
+            QVERIFY_THROWS_EXCEPTION(DataError, readDataFile("C:\\Com\\Big.txt", 19));
+            QVERIFY_THROWS_EXCEPTION(DataError, readDataFile("C:\\Com\\FigFiles\\..\\..\\Big.txt"));
+            QCOMPARE(dataFileLength("C:\\Com\\FigFiles\\chart.jpg"), std::optional<qint64>(12));
+            QVERIFY(dataFileWritable("C:\\Com\\FigFiles\\chart.jpg"));
+            QCOMPARE(rewriteFileStart("C:\\Com\\FigFiles\\chart.jpg", "aaaa", "JPEG"),
+                     FileStartRewrite::Written);
+            QCOMPARE(rewriteFileStart("C:\\Com\\FigFiles\\chart.jpg", "aaaa", "JPEG"),
+                     FileStartRewrite::Unchanged);
+            QCOMPARE(rewriteFileStart("C:\\Com\\FigFiles\\none.jpg", "aaaa", "JPEG"),
+                     FileStartRewrite::Failed);
+            QCOMPARE(tree.files().at("FigFiles\\chart.jpg"), std::string("JPEG-picture"));
+
+            // Another thread still reads the host's files.
+            std::string elsewhere;
+            std::thread([&] {
+                elsewhere = readDataFile("C:\\Com\\QuestionSet\\Radio\\Level\\Level0.txt");
+            }).join();
+            QCOMPARE(elsewhere, std::string("Host"));
+        }
+        QCOMPARE(readDataFile("C:\\Com\\QuestionSet\\Radio\\Level\\Level0.txt"),
+                 std::string("Host"));
+    }
+
+    // An override of the data root holds for its own thread: a check of one tree on a thread of
+    // its own leaves the others, and the environment handed to other programs, as they were.
+    void aDataRootOverrideHoldsForItsThreadOnly() {
+        testing::DataTree host;
+        host.write("Primary.txt", "host");
+        QTemporaryDir other;
+        writeFile(other.filePath("Primary.txt"), "other");
+        const QByteArray environment = qgetenv("EXAMTRAINER_DATA_ROOT");
+        std::string seenInside;
+        std::string seenBeside;
+        {
+            DataRootOverride inside(other.path());
+            seenInside = readDataFile("C:\\Com\\Primary.txt");
+            std::thread([&] { seenBeside = readDataFile("C:\\Com\\Primary.txt"); }).join();
+            QCOMPARE(qgetenv("EXAMTRAINER_DATA_ROOT"), environment);
+        }
+        QCOMPARE(seenInside, std::string("other"));
+        QCOMPARE(seenBeside, std::string("host"));
+        QCOMPARE(readDataFile("C:\\Com\\Primary.txt"), std::string("host"));
     }
 
     void aPdfReplacesTheOldFileOnlyOnceComplete() {

@@ -17,7 +17,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -151,6 +150,14 @@ QString figureStem(const QString& fileName, CodePage page) {
     return name.isEmpty() ? QStringLiteral("figure") : name;
 }
 
+// The stem, or the stem with "-2", "-3" ... when a name in taken (in lower case) has it.
+QString unusedName(const QString& stem, const std::set<QString>& taken) {
+    QString name = stem;
+    for (int k = 2; taken.count(name.toLower()); ++k)
+        name = stem + QStringLiteral("-%1").arg(k);
+    return name;
+}
+
 // Names the figures of the imported questions in the source's figure store: a picture the
 // store already holds keeps its name there, a new one takes the name of its file, made unique
 // without regard to letter case, as the trees are authored on Windows.
@@ -175,10 +182,7 @@ public:
             if (figures_.at(known->second).bytes() == bytes)
                 return known->second;
         }
-        const QString stem = figureStem(fileName, page_);
-        QString name = stem;
-        for (int k = 2; taken_.count(name.toLower()); ++k)
-            name = stem + QStringLiteral("-%1").arg(k);
+        const QString name = unusedName(figureStem(fileName, page_), taken_);
         const std::string ansi = *toAnsi(name, page_);
         taken_.insert(name.toLower());
         bySize_.emplace(static_cast<qint64>(bytes.size()), ansi);
@@ -298,29 +302,6 @@ QString figureFileOf(const QString& source, const std::string& name, CodePage pa
             return path;
     }
     return {};
-}
-
-// Gives every file of the folder from, but the paths left out, a second name in the folder to
-// (or a copy where the file system has no second names); a link stays a link. Nothing is ever
-// written in place, so the old and the new source can share their files until the old one goes.
-void shareFolder(const QString& from, const QString& to, const std::set<QString>& leftOut) {
-    const QDir root(QFileInfo(from).absoluteFilePath());
-    QDirIterator it(root.path(),
-                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString relative = root.relativeFilePath(path);
-        if (leftOut.count(relative))
-            continue;
-        const std::string target =
-            QFile::encodeName(to + QLatin1Char('/') + relative).toStdString();
-        const QFileInfo info = it.fileInfo();
-        if (info.isDir() && !info.isSymLink())
-            makeFolder(target);
-        else
-            linkNewFile(QFile::encodeName(path).toStdString(), target);
-    }
 }
 
 // The part of a source in which importing bank can change what the check finds: the test sets
@@ -697,6 +678,26 @@ ImportOutcome importBank(const ImportRequest& request) {
     };
     replaceFolder(request.source, {QStringLiteral("catalogue.json")}, imported);
     return outcome;
+}
+
+std::string storedFigure(const QString& fileName, const QByteArray& bytes) {
+    try {
+        return storablePicture({fileName, bytes});
+    } catch (const Skip& skip) {
+        throw BankError(skip.reason.toStdString());
+    }
+}
+
+std::string figureNameFor(const std::map<std::string, FileContent>& figures,
+                          const QString& fileName, const std::string& bytes, CodePage page) {
+    std::set<QString> taken;
+    for (const auto& [name, stored] : figures) {
+        // Only a picture of the same size is read to compare: the store may be large.
+        if (stored.size() == static_cast<qint64>(bytes.size()) && stored.bytes() == bytes)
+            return name;
+        taken.insert(fromAnsi(name, page).toLower());
+    }
+    return *toAnsi(unusedName(figureStem(fileName, page), taken), page);
 }
 
 } // namespace examtrainer::bank

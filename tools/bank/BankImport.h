@@ -1,13 +1,16 @@
 #pragma once
 
 #include "BankError.h"
+#include "FileContent.h"
 #include "Interchange.h"
 #include "TreeFiles.h"
 #include "platform/CodePage.h"
 
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <optional>
+#include <string>
 
 namespace examtrainer::bank {
 
@@ -59,6 +62,18 @@ public:
 // source that cannot be read, or a bank that already exists without replace; nothing is written
 // then.
 ImportOutcome importBank(const ImportRequest& request);
+
+// A picture file made a figure of the store, converted exactly as an import converts the
+// pictures of its questions: a JFIF JPEG keeps its bytes, another JPEG gets the JFIF segment put
+// in front, any other picture Qt reads becomes a JPEG on white. Throws BankError saying why
+// the picture cannot be a figure.
+std::string storedFigure(const QString& fileName, const QByteArray& bytes);
+
+// The name a figure takes in the store figures of a source in code page page, as an import names
+// it: the name the store already gives the same picture, else the stem of its file made unique
+// ignoring letter case.
+std::string figureNameFor(const std::map<std::string, FileContent>& figures,
+                          const QString& fileName, const std::string& bytes, CodePage page);
 
 // The points that --points gives, as they are stored; nothing for a text that is not a whole
 // number from 1 to 32767.

@@ -2,7 +2,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
 #include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace examtrainer::bank {
@@ -47,6 +50,8 @@ struct DrawingSummary {
     std::vector<int> sizes;
     // The drawings that gave no test, by how they ended.
     std::map<QString, int> endings;
+    // How many of the tests drawn held each question, by its bank and number.
+    std::map<std::pair<std::string, int16_t>, int> drawn;
 };
 
 // Everything a check of one tree found.

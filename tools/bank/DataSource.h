@@ -30,17 +30,20 @@ struct TestSetSource {
     // The six fields of TestData.txt in file order.
     std::optional<std::array<std::string, 6>> settings;
     std::optional<std::vector<LinkRecord>> links;
+    bool operator==(const TestSetSource&) const = default;
 };
 
 struct CategorySource {
     std::string name;
     // Absent: the category has no test list file.
     std::optional<std::vector<TestSetSource>> tests;
+    bool operator==(const CategorySource&) const = default;
 };
 
 struct DisabledRecord {
     int16_t question = 0;
     std::string bank;
+    bool operator==(const DisabledRecord&) const = default;
 };
 
 // A figure list as the trainer reads it: up to eleven names, the filled ones first. A list file
@@ -49,6 +52,7 @@ struct DisabledRecord {
 struct FigureList {
     std::vector<std::string> names;
     bool shortFile = false;
+    bool operator==(const FigureList&) const = default;
 };
 
 struct QuestionSource {
@@ -63,11 +67,13 @@ struct QuestionSource {
     std::optional<std::string> comments;
     std::optional<FigureList> figures;
     std::optional<FigureList> answerFigures;
+    bool operator==(const QuestionSource&) const = default;
 };
 
 struct BankSource {
     std::string name;
     std::vector<QuestionSource> questions;
+    bool operator==(const BankSource&) const = default;
 };
 
 struct DataSource {
@@ -79,6 +85,7 @@ struct DataSource {
     // Figure pictures by name, as plain JPEG files (not masked), left in their files until
     // they are written.
     std::map<std::string, FileContent> figures;
+    bool operator==(const DataSource&) const = default;
 };
 
 // The code page the texts of the source are in.

@@ -45,7 +45,10 @@ DrawingSummary simulateDrawings(const std::string& category, const std::string& 
         state->allottedMinutes = allottedMinutesForConfirm(settings.levelCode);
         try {
             generateTest(*state, test, random);
-            summary.sizes.push_back(questionsOf(*state));
+            const int size = questionsOf(*state);
+            summary.sizes.push_back(size);
+            for (std::size_t slot = 0; slot < static_cast<std::size_t>(size); ++slot)
+                ++summary.drawn[{state->slotBank[slot], state->slotQuestionNumber[slot]}];
         } catch (const QuestionShortage& shortage) {
             ++summary.endings[QStringLiteral("end the program with \"%1\"")
                                   .arg(QString::fromLatin1(shortage.what()))];

@@ -28,7 +28,13 @@ public:
     // Creates the file at hostPath with these bytes. Throws HostWriteError.
     void writeTo(const std::string& hostPath) const;
 
-    bool operator==(const FileContent& other) const { return bytes() == other.bytes(); }
+    // The same file read the same way, or the same bytes in memory, are the same without reading
+    // anything: a source of hundreds of megabytes of figures compares quickly with itself.
+    bool operator==(const FileContent& other) const {
+        if (file_ == other.file_ && start_ == other.start_ && bytes_ == other.bytes_)
+            return true;
+        return bytes() == other.bytes();
+    }
 
 private:
     std::string bytes_;

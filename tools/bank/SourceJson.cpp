@@ -9,7 +9,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
+#include <functional>
+#include <system_error>
+#include <thread>
 
 namespace examtrainer::bank {
 
@@ -35,15 +41,26 @@ const QJsonValue& require(const QJsonValue& value, const std::string& where) {
     return value;
 }
 
-std::string textOf(const QJsonValue& value, const std::string& where, CodePage page) {
-    if (!require(value, where).isString())
-        throw BankError(where + ": must be a text");
-    const std::optional<std::string> bytes = toAnsi(value.toString(), page);
+// The place of a text is put into words only when the text is at fault: a school's source holds
+// a hundred thousand texts, and their places would cost more than their reading.
+std::string textOf(const QJsonValue& value, const std::function<std::string()>& where,
+                   CodePage page) {
+    if (value.isUndefined())
+        throw BankError(where() + ": missing");
+    if (!value.isString())
+        throw BankError(where() + ": must be a text");
+    const QString text = value.toString();
+    std::optional<std::string> bytes = toAnsi(text, page);
     if (!bytes)
-        throw BankError(where + ": holds the character " +
-                        characterName(*firstUnstorable(value.toString(), page)).toStdString() +
-                        ", which " + codePageName(page).toStdString() + " cannot store");
-    return *bytes;
+        throw BankError(where() + ": holds the character " +
+                        characterName(*firstUnstorable(text, page)).toStdString() + ", which " +
+                        codePageName(page).toStdString() + " cannot store");
+    return std::move(*bytes);
+}
+
+std::string textOf(const QJsonValue& value, const std::string& where, CodePage page) {
+    return textOf(
+        value, [&] { return where; }, page);
 }
 
 QJsonArray arrayOf(const QJsonValue& value, const std::string& where) {
@@ -62,20 +79,26 @@ std::string at(const std::string& where, qsizetype index) {
     return where + "[" + std::to_string(index) + "]";
 }
 
-int16_t int16Of(const QJsonValue& value, const std::string& where) {
-    const double number = require(value, where).toDouble(0.5);
+int16_t int16Of(const QJsonValue& value, const std::function<std::string()>& where) {
+    if (value.isUndefined())
+        throw BankError(where() + ": missing");
+    const double number = value.toDouble(0.5);
     if (!value.isDouble() || number != static_cast<double>(static_cast<int>(number)) ||
         number < -32768 || number > 32767)
-        throw BankError(where + ": must be a whole number in -32768..32767");
+        throw BankError(where() + ": must be a whole number in -32768..32767");
     return static_cast<int16_t>(number);
+}
+int16_t int16Of(const QJsonValue& value, const std::string& where) {
+    return int16Of(value, [&] { return where; });
 }
 
 std::optional<std::string> optionalText(const QJsonObject& object, const char* key,
                                         const std::string& where, CodePage page) {
-    const QJsonValue value = object.value(key);
+    const QJsonValue value = object.value(QLatin1String(key));
     if (value.isUndefined())
         return std::nullopt;
-    return textOf(value, where + ", " + key, page);
+    return textOf(
+        value, [&] { return where + ", " + key; }, page);
 }
 
 std::vector<std::string> textsOf(const QJsonValue& value, const std::string& where, CodePage page) {
@@ -106,15 +129,19 @@ std::optional<FigureList> figureList(const QJsonObject& object, const char* key,
 
 std::vector<LinkRecord> readLinks(const QJsonArray& records, const std::string& where,
                                   CodePage page) {
+    // A test set links up to fifteen hundred questions: the place of a record is put into words
+    // only when it is at fault.
     std::vector<LinkRecord> links;
+    links.reserve(static_cast<std::size_t>(records.size()));
     for (qsizetype i = 0; i < records.size(); ++i) {
-        const std::string recordWhere = at(where, i);
-        const QJsonArray fields = arrayOf(records[i], recordWhere);
+        const auto field = [&](int k) { return [&, k] { return at(at(where, i), k); }; };
+        if (!records[i].isArray())
+            arrayOf(records[i], at(where, i));
+        const QJsonArray fields = records[i].toArray();
         if (fields.size() != 4)
-            throw BankError(recordWhere + ": a link record has four fields");
-        links.push_back(
-            {int16Of(fields[0], at(recordWhere, 0)), textOf(fields[1], at(recordWhere, 1), page),
-             int16Of(fields[2], at(recordWhere, 2)), int16Of(fields[3], at(recordWhere, 3))});
+            throw BankError(at(where, i) + ": a link record has four fields");
+        links.push_back({int16Of(fields[0], field(0)), textOf(fields[1], field(1), page),
+                         int16Of(fields[2], field(2)), int16Of(fields[3], field(3))});
     }
     return links;
 }
@@ -149,7 +176,8 @@ QuestionSource readQuestion(const QJsonObject& object, const std::string& where,
             if (answers[i].isNull())
                 q.answers->push_back(std::nullopt);
             else
-                q.answers->push_back(textOf(answers[i], at(named + ", answers", i), page));
+                q.answers->push_back(textOf(
+                    answers[i], [&] { return at(named + ", answers", i); }, page));
         }
     }
     q.key = optionalText(object, "key", named, page);
@@ -171,6 +199,45 @@ BankSource readBank(const QString& path, CodePage page) {
         bank.questions.push_back(readQuestion(objectOf(questions[i], where), where, page));
     }
     return bank;
+}
+
+// The banks of the folder, in the order of their names. A school's bank is a dozen files of a
+// megabyte or more each: they are parsed side by side, one file to a core. The fault reported is
+// that of the first file, in name order, that has one, as though they were read one by one.
+std::vector<BankSource> readBanks(const QDir& folder, const QStringList& names, CodePage page) {
+    std::vector<std::optional<BankSource>> read(static_cast<std::size_t>(names.size()));
+    std::vector<std::exception_ptr> failed(read.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < read.size(); i = next++) {
+            try {
+                read[i] = readBank(folder.filePath(names[static_cast<qsizetype>(i)]), page);
+            } catch (...) {
+                failed[i] = std::current_exception();
+            }
+        }
+    };
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t helpers =
+        std::min(read.size(), cores) > 1 ? std::min(read.size(), cores) - 1 : 0;
+    {
+        // Joined however this is left. A helper that cannot be started (a process short of
+        // memory for its stack) leaves its share to the others.
+        std::vector<std::jthread> threads;
+        try {
+            for (std::size_t h = 0; h < helpers; ++h)
+                threads.emplace_back(work);
+        } catch (const std::system_error&) {
+        }
+        work();
+    }
+    std::vector<BankSource> banks;
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        if (failed[i])
+            std::rethrow_exception(failed[i]);
+        banks.push_back(std::move(*read[i]));
+    }
+    return banks;
 }
 
 TestSetSource readTestSet(const QJsonObject& object, const std::string& where, CodePage page) {
@@ -279,8 +346,8 @@ DataSource readSource(const QString& sourceFolder) {
             readDisabled(arrayOf(disabled, file + ": disabled"), file + ": disabled", page);
 
     const QDir banks(sourceFolder + QStringLiteral("/banks"));
-    for (const QString& name : banks.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name))
-        source.banks.push_back(readBank(banks.filePath(name), page));
+    source.banks = readBanks(
+        banks, banks.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name), page);
 
     const QDir figures(sourceFolder + QStringLiteral("/figures"));
     for (const QString& name : figures.entryList({QStringLiteral("*.jpg"), QStringLiteral("*.JPG")},

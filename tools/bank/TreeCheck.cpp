@@ -292,7 +292,7 @@ private:
                       const std::string& listPath) {
         if (!testSetsSeen_.insert({category, test}).second)
             return;
-        DrawingSummary notDrawn{q(category), q(test), 0, {}, {}};
+        DrawingSummary notDrawn{q(category), q(test), 0, {}, {}, {}};
         const std::string folder = tree::testSetFolder(category, test);
         switch (locate(folder, true)) {
         case Presence::OutsideRoot:

@@ -7,6 +7,7 @@
 #include "platform/TreeMap.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <set>
@@ -80,6 +81,26 @@ void writeFilesInto(const TreeFiles& files, const QString& folder, CodePage page
     }
 }
 
+void shareFolder(const QString& from, const QString& to, const std::set<QString>& leftOut) {
+    const QDir root(QFileInfo(from).absoluteFilePath());
+    QDirIterator it(root.path(),
+                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = root.relativeFilePath(path);
+        if (leftOut.count(relative))
+            continue;
+        const std::string target =
+            QFile::encodeName(to + QLatin1Char('/') + relative).toStdString();
+        const QFileInfo info = it.fileInfo();
+        if (info.isDir() && !info.isSymLink())
+            makeFolder(target);
+        else
+            linkNewFile(QFile::encodeName(path).toStdString(), target);
+    }
+}
+
 bool replaceFolder(const QString& target, const QStringList& markers,
                    const std::function<bool(FolderReplacement&)>& fill) {
     try {
@@ -100,6 +121,13 @@ bool replaceFolder(const QString& target, const QStringList& markers,
     } catch (const HostWriteError& error) {
         throw BankError(failureLine(error, target));
     }
+}
+
+MemoryTree memoryTree(const TreeFiles& files) {
+    std::map<std::string, std::string> bytes;
+    for (const auto& [path, content] : files)
+        bytes.emplace(path, content.bytes());
+    return MemoryTree(std::move(bytes));
 }
 
 void writeFolder(const TreeFiles& files, const QString& target, const QStringList& markers,

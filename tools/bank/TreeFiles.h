@@ -2,11 +2,13 @@
 
 #include "FileContent.h"
 #include "platform/CodePage.h"
+#include "platform/MemoryTree.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 namespace examtrainer {
@@ -32,6 +34,12 @@ const std::string& checkedName(const std::string& name, const std::string& where
 void writeFilesInto(const TreeFiles& files, const QString& folder, CodePage page,
                     const Progress& progress = {});
 
+// Gives every file of the folder from, but the paths left out (relative to from, with "/"
+// between names), a second name in the folder to (or a copy where the file system has no second
+// names); a link stays a link. Nothing is ever written in place, so an old and a new folder can
+// share their files until the old one goes. Throws HostWriteError.
+void shareFolder(const QString& from, const QString& to, const std::set<QString>& leftOut);
+
 // Replaces the folder target as a whole (FolderReplacement) with what fill writes into the
 // replacement's new folder; fill returns false to leave the target as it was. A non-empty target
 // that holds none of the marker names is refused, so that a slip of the command line cannot
@@ -44,6 +52,9 @@ bool replaceFolder(const QString& target, const QStringList& markers,
 // it first and only then swapped in.
 void writeFolder(const TreeFiles& files, const QString& target, const QStringList& markers,
                  CodePage page, const Progress& progress = {});
+
+// The files as a tree served from memory (see ServedFromMemory), every one read into it.
+MemoryTree memoryTree(const TreeFiles& files);
 
 // The folders that mark a folder as a data tree, which a build may replace.
 QStringList treeMarkers();

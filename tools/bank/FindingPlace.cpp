@@ -1,0 +1,107 @@
+#include "FindingPlace.h"
+
+#include "platform/AnsiText.h"
+#include "platform/TreeMap.h"
+
+#include <QStringList>
+
+namespace examtrainer::bank {
+
+namespace {
+
+// The number a question's own file carries at the end of its name ("Question11.txt" is 11).
+std::optional<int> trailingNumber(const QString& fileName) {
+    QString stem = fileName;
+    if (stem.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
+        stem.chop(4);
+    qsizetype start = stem.size();
+    while (start > 0 && stem[start - 1].isDigit())
+        --start;
+    bool ok = false;
+    const int n = stem.mid(start).toInt(&ok);
+    if (!ok || start == stem.size())
+        return std::nullopt;
+    return n;
+}
+
+// The bank whose reference folder is "<bank>Ref": of the source's banks, the one whose name
+// makes the folder's name.
+std::optional<std::string> bankOfReferenceFolder(const QString& folder, const DataSource& source) {
+    for (const BankSource& bank : source.banks) {
+        if (fromAnsi(bank.name, codePageOf(source)) + QLatin1String(tree::kReferenceSuffix) ==
+            folder)
+            return bank.name;
+    }
+    if (folder.endsWith(QLatin1String(tree::kReferenceSuffix)))
+        return toAnsi(folder.chopped(tree::kReferenceSuffix.size()), codePageOf(source))
+            .value_or(std::string());
+    return std::nullopt;
+}
+
+bool questionNumber(int n, FindingPlace& place) {
+    if (n < 1 || n > 32767)
+        return false;
+    place.kind = FindingPlace::Kind::Question;
+    place.question = static_cast<int16_t>(n);
+    return true;
+}
+
+} // namespace
+
+FindingPlace placeOfFinding(const QString& file, const DataSource& source) {
+    const auto stored = [page = codePageOf(source)](const QString& name) {
+        return toAnsi(name, page).value_or(std::string());
+    };
+    const QStringList parts = file.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    FindingPlace place;
+    if (parts.isEmpty())
+        return place;
+    const QString& top = parts[0];
+    if (top == QLatin1String("QuestionSet") && parts.size() >= 2) {
+        place.kind = FindingPlace::Kind::Bank;
+        place.bank = stored(parts[1]);
+        if (parts.size() >= 4) {
+            if (const std::optional<int> n = trailingNumber(parts[3]))
+                questionNumber(*n + 1, place);
+        }
+    } else if (top == QLatin1String("Refs") && parts.size() >= 2) {
+        const std::optional<std::string> bank = bankOfReferenceFolder(parts[1], source);
+        if (!bank)
+            return place;
+        place.kind = FindingPlace::Kind::Bank;
+        place.bank = *bank;
+        if (parts.size() >= 3 && parts[2].startsWith(QLatin1Char('Q'))) {
+            bool ok = false;
+            const int n = parts[2].mid(1).toInt(&ok);
+            if (ok)
+                questionNumber(n, place);
+        }
+    } else if (top == QLatin1String("TestSets") && parts.size() >= 2) {
+        if (parts[1] == QLatin1String("Categories")) {
+            if (parts.size() >= 3 && parts[2] != QLatin1String("Primary.txt") &&
+                parts[2].endsWith(QLatin1String(".txt"))) {
+                place.kind = FindingPlace::Kind::Category;
+                place.category = stored(parts[2].chopped(4));
+            } else {
+                place.kind = FindingPlace::Kind::Catalogue;
+            }
+        } else {
+            place.kind = FindingPlace::Kind::Category;
+            place.category = stored(parts[1]);
+            if (parts.size() >= 3 && parts[2].endsWith(QLatin1String("Set"))) {
+                place.kind = FindingPlace::Kind::TestSet;
+                place.test = stored(parts[2].chopped(3));
+            }
+        }
+    } else if (top == QLatin1String("FigFiles") && parts.size() >= 2) {
+        place.kind = FindingPlace::Kind::Figure;
+        place.figure = stored(parts[1].endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive)
+                                  ? parts[1].chopped(4)
+                                  : parts[1]);
+    } else if (top == QLatin1String("History")) {
+        place.kind = FindingPlace::Kind::DisabledList;
+    }
+    return place;
+}
+
+} // namespace examtrainer::bank

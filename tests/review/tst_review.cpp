@@ -25,15 +25,7 @@ using namespace examtrainer::testing;
 namespace {
 
 std::string refs(const std::string& bank, int number) {
-    return "Refs\\" + bank + "Ref\\Q" + std::to_string(number) + "\\";
-}
-
-// A figure list file of eleven lines, the names given first.
-std::string figureList(const std::vector<std::string>& names) {
-    std::string file;
-    for (std::size_t i = 0; i < 11; ++i)
-        file += (i < names.size() ? names[i] : std::string()) + "\r\n";
-    return file;
+    return tree::referenceFolder(bank, static_cast<int16_t>(number));
 }
 
 QStringList entriesOf(const QComboBox* box) {
@@ -43,7 +35,7 @@ QStringList entriesOf(const QComboBox* box) {
     return entries;
 }
 
-QStringList firstNames(const Table<Text, 500>& names, int count) {
+QStringList firstNames(const FigureNameTable& names, int count) {
     QStringList first;
     for (int i = 0; i < count; ++i)
         first << QString::fromStdString(names[static_cast<std::size_t>(i)]);
@@ -149,14 +141,11 @@ struct Viewer {
     RecordingPictures pictures;
     std::unique_ptr<ExamState> state = std::make_unique<ExamState>();
     FigureWindow window{
-        *state, HostServices{.messages = &messages, .screen = &screen, .pictures = &pictures}};
+        *state, HostServices{.messages = &messages, .screen = &screen, .pictures = &pictures},
+        nullptr};
 
-    void store(const std::string& name, const std::string& bytes) {
-        tree.write("FigFiles\\" + name + ".jpg", bytes);
-    }
-    std::string stored(const std::string& name) {
-        return fileBytes(tree, "FigFiles\\" + name + ".jpg");
-    }
+    void store(const std::string& name, const std::string& bytes) { tree.figure(name, bytes); }
+    std::string stored(const std::string& name) { return fileBytes(tree, tree::figureFile(name)); }
     void show(const std::string& name) {
         state->questionFigureNames[0] = name;
         window.showFigure(FigureList::Exam, 0);

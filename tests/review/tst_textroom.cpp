@@ -110,7 +110,7 @@ struct Graded {
         for (std::size_t s = 0; s < chosen.size(); ++s) {
             const int n = static_cast<int>(s) + 1;
             tree.texts("Met", n, "Question", {"a", "b", "c", "d"}, "a");
-            tree.write("Refs\\MetRef\\Q" + std::to_string(n) + "\\Comments.txt", "Comment\r\n");
+            tree.reference("Met", n, tree::ReferenceFile::Comments, "Comment\r\n");
             state->slotLevel[s] = "Low";
             state->slotPoints[s] = points;
             state->slotBank[s] = "Met";

@@ -11,6 +11,7 @@
 #include "review/FigureWindow.h"
 #include "review/ReferenceWindow.h"
 #include "support/DataTree.h"
+#include "support/ProgramFixture.h"
 #include "support/RaiseRecorder.h"
 #include "support/RecordingMessages.h"
 #include "support/RecordingPictures.h"
@@ -42,14 +43,7 @@ using examtrainer::tree::ReferenceFile;
 namespace {
 
 // The whole program on a data tree, with its messages recorded.
-struct Program {
-    RecordingMessages messages;
-    ClockSeededRandom random;
-    FixedScreen screen;
-    RecordingPrinter printer;
-    RecordingPictures pictures;
-    std::unique_ptr<ExamState> state = std::make_unique<ExamState>();
-    WindowRegistry windows{*state, HostServices{&messages, &random, &screen, &printer, &pictures}};
+struct Program : examtrainer::testing::ProgramFixture<ClockSeededRandom> {
 
     TestSelectionDialog* start() { return windows.startScreen(); }
     void confirm(int categoryIndex, int testRow) {

@@ -11,6 +11,7 @@
 #include "review/FigureWindow.h"
 #include "review/ReferenceWindow.h"
 #include "support/DataTree.h"
+#include "support/ProgramFixture.h"
 #include "support/RecordingMessages.h"
 #include "support/RecordingPictures.h"
 #include "support/RecordingPrinter.h"
@@ -36,14 +37,7 @@ namespace {
 
 // The whole program on a data tree, with its messages and printing recorded and its figures
 // decoded by the real decoder.
-struct Program {
-    RecordingMessages messages;
-    SpreadRandom random;
-    FixedScreen screen;
-    RecordingPrinter printer;
-    RecordingPictures pictures;
-    std::unique_ptr<ExamState> state = std::make_unique<ExamState>();
-    WindowRegistry windows{*state, HostServices{&messages, &random, &screen, &printer, &pictures}};
+struct Program : ProgramFixture<SpreadRandom> {
     // What the figure window said of each figure picked, in the order picked: its sentence, or
     // nothing when it showed the picture.
     QStringList figureNotices;

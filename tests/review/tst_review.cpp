@@ -8,6 +8,8 @@
 #include "review/FigureWindow.h"
 #include "review/ReferenceWindow.h"
 #include "support/ExamFixture.h"
+#include "support/FolderFiles.h"
+#include "support/ProgramFixture.h"
 #include "support/RaiseRecorder.h"
 #include "support/RecordingPictures.h"
 
@@ -42,18 +44,6 @@ QStringList firstNames(const FigureNameTable& names, int count) {
     return first;
 }
 
-// Every file below a folder with its bytes, to show that nothing in it changed.
-QMap<QString, QByteArray> filesBelow(const QString& folder) {
-    QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile file(it.next());
-        file.open(QIODevice::ReadOnly);
-        files.insert(it.filePath(), file.readAll());
-    }
-    return files;
-}
-
 std::string fileBytes(const DataTree& tree, const std::string& treePath) {
     QFile file(tree.hostPath(treePath));
     file.open(QIODevice::ReadOnly);
@@ -72,34 +62,18 @@ void pressKey(QWidget* widget, int key) {
 
 // A graded test of one-point questions of bank Met in slot order: question n reads "Question n"
 // with answers "a n" .. "d n", key a shown at a, and the background text "Comment n".
-struct Review {
-    DataTree tree;
-    RecordingMessages messages;
-    FixedScreen screen;
-    ScriptedRandom random;
-    RecordingPictures pictures;
-    std::unique_ptr<ExamState> state = std::make_unique<ExamState>();
-    std::unique_ptr<WindowRegistry> windows;
-
+struct Review : GradedTestFixture {
     explicit Review(int count) {
         for (int i = 0; i < count; ++i) {
             const std::string n = std::to_string(i + 1);
             tree.texts("Met", i + 1, "Question " + n, {"a " + n, "b " + n, "c " + n, "d " + n},
                        "a");
             tree.write(refs("Met", i + 1) + "Comments.txt", "Comment " + n + "\r\n");
-            state->slotLevel[i] = "Low";
-            state->slotPoints[i] = "1";
-            state->slotBank[i] = "Met";
-            state->slotQuestionNumber[i] = static_cast<int16_t>(i + 1);
-            state->slotKeyLetter[i] = "a";
-            state->slotShownCorrectLetter[i] = "a";
+            slot(i, "Met", i + 1, "1", "a");
         }
         state->totalPoints = count;
         state->passMarkPercent = 75;
-        windows = std::make_unique<WindowRegistry>(*state, HostServices{.messages = &messages,
-                                                                        .random = &random,
-                                                                        .screen = &screen,
-                                                                        .pictures = &pictures});
+        openWindows();
     }
     ResultsWindow* results() {
         if (!windows->resultsWindow())
@@ -539,12 +513,12 @@ private slots:
         const QString chart = viewer.tree.hostPath("FigFiles\\chart.jpg");
         if (readOnly)
             QFile::setPermissions(chart, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-        auto expected = filesBelow(viewer.tree.root());
+        auto expected = folderContents(viewer.tree.root());
         if (endsMasked)
-            expected[chart].replace(0, 4, "aaaa");
+            expected[QDir(viewer.tree.root()).relativeFilePath(chart)].replace(0, 4, "aaaa");
 
         viewer.show("chart");
-        QCOMPARE(filesBelow(viewer.tree.root()), expected);
+        QCOMPARE(folderContents(viewer.tree.root()), expected);
         QCOMPARE(viewer.window.notice(), notice);
         QVERIFY(viewer.window.isVisible());
         QVERIFY(viewer.messages.shown.isEmpty());

@@ -89,8 +89,9 @@ void takeChanges(DataSource& source, std::optional<std::vector<CategorySource>>&
     if (disabled)
         source.disabled = std::move(*disabled);
     for (auto& [key, question] : changed) {
-        const auto bank = std::find_if(source.banks.begin(), source.banks.end(),
-                                       [&](const BankSource& b) { return b.name == key.first; });
+        const auto bank =
+            std::find_if(source.banks.begin(), source.banks.end(),
+                         [&name = key.first](const BankSource& b) { return b.name == name; });
         if (bank == source.banks.end())
             continue;
         const int16_t number = key.second;

@@ -396,6 +396,21 @@ private:
             return false;
         }
 
+        const std::size_t usable = usableLinks(state, file);
+        const bool drawable = checkLinkCount(state, usable, file);
+        // Reported once the drawing shows which of the links can be drawn.
+        linksOfQuestion_.clear();
+        for (std::size_t i = 0; i < std::min(usable, tree::kLinksDrawn); ++i)
+            linksOfQuestion_[{state.linkBank[i], state.linkQuestionNumber[i]}].push_back(i + 1);
+
+        reportBanksInOtherCase(state, std::min(usable, state.linkLevel.size()), file);
+        const bool questionsReadable = checkLinkedQuestions(state, usable, file);
+        checkCandidates(state);
+        return drawable && questionsReadable;
+    }
+
+    // How many links the trainer takes: those up to the first with an empty bank name.
+    std::size_t usableLinks(const ExamState& state, const QString& file) {
         std::size_t usable = 0;
         while (usable < state.linkBank.size() && !state.linkBank[usable].empty())
             ++usable;
@@ -408,6 +423,12 @@ private:
                                       .arg(usable + 1)
                                       .arg(counted(unused, "record", "records"))
                                       .arg(QLatin1String(unused == 1 ? "is" : "are")));
+        return usable;
+    }
+
+    // Whether the trainer can take that many links, and which of them it never draws; false
+    // when no test can be drawn.
+    bool checkLinkCount(const ExamState& state, std::size_t usable, const QString& file) {
         bool drawable = true;
         if (usable > state.linkLevel.size()) {
             report_.error(file, QStringLiteral("The file links %1 questions, more than the %2 "
@@ -430,12 +451,12 @@ private:
                                                      "available.")
                                           .arg(tree::kLinksDrawn));
         }
-        // Reported once the drawing shows which of the links can be drawn.
-        linksOfQuestion_.clear();
-        for (std::size_t i = 0; i < std::min(usable, tree::kLinksDrawn); ++i)
-            linksOfQuestion_[{state.linkBank[i], state.linkQuestionNumber[i]}].push_back(i + 1);
+        return drawable;
+    }
 
-        reportBanksInOtherCase(state, std::min(usable, state.linkLevel.size()), file);
+    // Reads the level and points of every linked question into the link table of state; false
+    // when not every one can be read.
+    bool checkLinkedQuestions(ExamState& state, std::size_t usable, const QString& file) {
         std::map<std::string, std::size_t> missingBanks;
         std::map<std::string, std::size_t> outsideBanks;
         bool questionsReadable = true;
@@ -491,9 +512,12 @@ private:
             report_.error(file, QStringLiteral("Not every linked question can be read, so the "
                                                "trainer shows %1 for this test.")
                                     .arg(kNotPrepared));
+        return questionsReadable;
+    }
 
-        // The candidates are the questions a drawing can reach: only their texts, references
-        // and figures can ever be shown.
+    // The candidates are the questions a drawing can reach: only their texts, references and
+    // figures can ever be shown.
+    void checkCandidates(ExamState& state) {
         {
             const DataFileMemory::Recording recording(memory_);
             loadDisabledList(state);
@@ -505,7 +529,6 @@ private:
                 checkQuestionFiles(pool.bank[at], pool.questionNumber[at]);
             }
         }
-        return drawable && questionsReadable;
     }
 
     // A bank that the links name in another letter case than its folders is found only where

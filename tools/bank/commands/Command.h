@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <string>
+
+namespace examtrainer::bank {
+
+// One command of the tool: the word that names it, and running it on the arguments after that
+// word. The exit status is 0 when it did its work, 1 when it could not (the reason on standard
+// error) and 2 for a usage error.
+class Command {
+public:
+    Command() = default;
+    virtual ~Command() = default;
+    Command(const Command&) = delete;
+    Command& operator=(const Command&) = delete;
+
+    virtual QString name() const = 0;
+    virtual int run(const QStringList& arguments) const = 0;
+};
+
+// The command the word names, or none.
+const Command* commandNamed(const QString& name);
+
+// The text --help shows.
+extern const char* const kUsage;
+
+// Reports a usage error (the reason alone: the whole usage would bury it) and gives its status.
+int usageError(const std::string& message);
+
+// What stops a command's arguments from being read: an option the command does not know, or
+// one that ends the arguments without its value; `option` is as the user wrote it.
+struct ArgumentFault {
+    enum class Kind { UnknownOption, MissingValue };
+    Kind kind;
+    QString option;
+};
+
+// Reads the arguments after the command's word into `parser`, which holds the command's
+// options. Only long options are known; a lone "-" stays an argument.
+std::optional<ArgumentFault> parseArguments(QCommandLineParser& parser,
+                                            const QStringList& arguments);
+
+// Prints each line on standard output.
+void printLines(const QStringList& lines);
+
+// The commands, one unit each.
+const Command& buildCommand();
+const Command& exportCommand();
+const Command& checkCommand();
+const Command& importCommand();
+const Command& exportAsCommand();
+
+} // namespace examtrainer::bank

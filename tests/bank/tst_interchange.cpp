@@ -21,8 +21,10 @@
 #include "review/FigureStore.h"
 #include "review/FigureWindow.h"
 #include "review/ReferenceWindow.h"
+#include "support/BankFolders.h"
 #include "support/DataTree.h"
 #include "support/PdfTarget.h"
+#include "support/ProgramRun.h"
 #include "support/RecordingMessages.h"
 #include "support/RecordingPictures.h"
 #include "textstore/TextCipher.h"
@@ -48,26 +50,14 @@
 using namespace examtrainer;
 using namespace examtrainer::bank;
 using examtrainer::testing::jpegPicture;
+using examtrainer::testing::writeFile;
+using Run = examtrainer::testing::ProgramRun;
 
 namespace {
 
+// Hidden files too: what an import leaves behind when it fails must show.
 std::map<QString, QByteArray> folderContents(const QString& folder) {
-    std::map<QString, QByteArray> contents;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        contents[QDir(folder).relativeFilePath(path)] = file.readAll();
-    }
-    return contents;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
+    return examtrainer::testing::folderContents(folder, QDir::Hidden);
 }
 
 QByteArray readFile(const QString& path) {
@@ -113,18 +103,8 @@ QByteArray exifPicture() {
 
 const QByteArray kJfifStart("\xFF\xD8\xFF\xE0", 4);
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
 Run tool(const QStringList& arguments) {
-    QProcess process;
-    process.start(EXAMTRAINER_BANK_TOOL, arguments);
-    process.waitForFinished(120000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return examtrainer::testing::runProgram(EXAMTRAINER_BANK_TOOL, arguments);
 }
 
 // A Moodle export of our own, shaped like the platform's: a category with a description, HTML

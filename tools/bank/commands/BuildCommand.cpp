@@ -54,11 +54,12 @@ public:
     QString name() const override { return QStringLiteral("build"); }
 
     int run(const QStringList& arguments) const override {
-        QCommandLineParser parser;
-        if (parseArguments(parser, arguments) || parser.positionalArguments().size() != 2)
+        // Every word is a folder, as it always was.
+        CommandLine commandLine({}, false);
+        if (commandLine.parse(arguments) || commandLine.positional().size() != 2)
             return usageError("build takes a source folder and a data root");
-        const QString sourceFolder = parser.positionalArguments()[0];
-        const QString root = parser.positionalArguments()[1];
+        const QString sourceFolder = commandLine.positional()[0];
+        const QString root = commandLine.positional()[1];
         ProgressLine line;
         const Progress progress = line.reporter();
         std::vector<std::pair<std::string, std::string>> testSets;

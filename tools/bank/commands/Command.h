@@ -32,17 +32,40 @@ extern const char* const kUsage;
 int usageError(const std::string& message);
 
 // What stops a command's arguments from being read: an option the command does not know, or
-// one that ends the arguments without its value; `option` is as the user wrote it.
+// one that ends the arguments without its value; `option` is the argument as the user wrote it
+// and `at` its place among the arguments.
 struct ArgumentFault {
     enum class Kind { UnknownOption, MissingValue };
     Kind kind;
     QString option;
+    qsizetype at;
 };
 
-// Reads the arguments after the command's word into `parser`, which holds the command's
-// options. Only long options are known; a lone "-" stays an argument.
-std::optional<ArgumentFault> parseArguments(QCommandLineParser& parser,
-                                            const QStringList& arguments);
+// The arguments after the command's word, read by QCommandLineParser with the command's
+// options. Only long options are the tool's: a word with a single dash ("-", "-x") stays an
+// argument, as it always has, hidden from the parser behind a mark it does not take for an
+// option, and a lone "--" is an unknown option. A command that takes no options takes every
+// word, dashes and all, for an argument.
+class CommandLine {
+public:
+    explicit CommandLine(const QList<QCommandLineOption>& options = {}, bool optionsTaken = true);
+
+    std::optional<ArgumentFault> parse(const QStringList& arguments);
+
+    QStringList positional() const;
+    bool isSet(const QCommandLineOption& option) const;
+    QString value(const QCommandLineOption& option) const;
+    QStringList values(const QCommandLineOption& option) const;
+    // The options given, in order, an option given twice twice.
+    QStringList optionNames() const { return parser_.optionNames(); }
+
+private:
+    std::optional<ArgumentFault> parseMarked(const QStringList& arguments);
+
+    QList<QCommandLineOption> options_;
+    bool optionsTaken_;
+    QCommandLineParser parser_;
+};
 
 // Prints each line on standard output.
 void printLines(const QStringList& lines);

@@ -11,11 +11,10 @@ public:
     QString name() const override { return QStringLiteral("export-as"); }
 
     int run(const QStringList& arguments) const override {
-        QCommandLineParser parser;
-        parser.addOption(bankOption());
+        CommandLine parser({bankOption()});
         if (const std::optional<int> status = readInterchangeArguments(parser, name(), arguments))
             return *status;
-        const QStringList positional = parser.positionalArguments();
+        const QStringList positional = parser.positional();
         if (positional.size() != 3)
             return usageError("export-as takes a format, a source folder and a file");
         ExportRequest request;

@@ -15,11 +15,12 @@ public:
     QString name() const override { return QStringLiteral("export"); }
 
     int run(const QStringList& arguments) const override {
-        QCommandLineParser parser;
-        if (parseArguments(parser, arguments) || parser.positionalArguments().size() != 2)
+        // Every word is a folder, as it always was.
+        CommandLine commandLine({}, false);
+        if (commandLine.parse(arguments) || commandLine.positional().size() != 2)
             return usageError("export takes a data root and a source folder");
-        const QString root = parser.positionalArguments()[0];
-        const QString sourceFolder = parser.positionalArguments()[1];
+        const QString root = commandLine.positional()[0];
+        const QString sourceFolder = commandLine.positional()[1];
         ProgressLine line;
         const Progress progress = line.reporter();
         replaceFolder(sourceFolder, {QStringLiteral("catalogue.json")},

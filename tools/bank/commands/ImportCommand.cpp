@@ -18,11 +18,10 @@ public:
         const QCommandLineOption replace(QStringLiteral("replace"));
         const QCommandLineOption codePage(QStringLiteral("code-page"), QString(),
                                           QStringLiteral("N"));
-        QCommandLineParser parser;
-        parser.addOptions({bankOption(), points, level, replace, codePage});
+        CommandLine parser({bankOption(), points, level, replace, codePage});
         if (const std::optional<int> status = readInterchangeArguments(parser, name(), arguments))
             return *status;
-        const QStringList positional = parser.positionalArguments();
+        const QStringList positional = parser.positional();
         if (positional.size() != 3)
             return usageError("import takes a format, a file and a source folder");
         ImportRequest request;

@@ -1,5 +1,6 @@
 #include "AikenFormat.h"
 #include "BankImport.h"
+#include "FormatUnit.h"
 #include "GiftFormat.h"
 #include "HtmlText.h"
 #include "MoodleXml.h"
@@ -517,6 +518,25 @@ void click(QWidget* window, const QString& name) {
 class InterchangeTest : public QObject {
     Q_OBJECT
 private slots:
+    // The import dialog takes the format from the file's ending where only one format ends so;
+    // a .txt may be GIFT or Aiken.
+    void formatByFileEnding_data() {
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<int>("format");
+        QTest::newRow("xml") << "xml" << int(InterchangeFormat::Moodle);
+        QTest::newRow("upper case") << "XML" << int(InterchangeFormat::Moodle);
+        QTest::newRow("gift") << "gift" << int(InterchangeFormat::Gift);
+        QTest::newRow("txt is either") << "txt" << -1;
+        QTest::newRow("unknown") << "docx" << -1;
+        QTest::newRow("none") << "" << -1;
+    }
+    void formatByFileEnding() {
+        QFETCH(QString, ending);
+        QFETCH(int, format);
+        const std::optional<InterchangeFormat> found = formatOfFileEnding(ending);
+        QCOMPARE(found ? int(*found) : -1, format);
+    }
+
     void htmlIsReducedToPlainText_data() {
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("text");

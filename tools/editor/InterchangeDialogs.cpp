@@ -104,11 +104,8 @@ ImportDialog::ImportDialog(QWidget* parent) : QDialog(parent) {
         // the file's ending where it tells one.
         if (!bank_->isModified())
             bank_->setText(QFileInfo(file).completeBaseName());
-        const QString ending = QFileInfo(file).suffix().toLower();
-        if (ending == QLatin1String("xml"))
-            format_->setCurrentIndex(format_->findData(int(bank::InterchangeFormat::Moodle)));
-        else if (ending == QLatin1String("gift"))
-            format_->setCurrentIndex(format_->findData(int(bank::InterchangeFormat::Gift)));
+        if (const auto format = bank::formatOfFileEnding(QFileInfo(file).suffix()))
+            format_->setCurrentIndex(format_->findData(int(*format)));
     });
 }
 

@@ -44,6 +44,9 @@ struct FormatRow {
 const std::vector<FormatRow>& interchangeFormats();
 const FormatRow& formatRow(InterchangeFormat format);
 const FormatUnit& formatUnit(InterchangeFormat format);
+// The one format whose files end so ("xml"), in any letter case; nothing when none or several
+// do.
+std::optional<InterchangeFormat> formatOfFileEnding(const QString& ending);
 
 // The units, one for each row of the table.
 const FormatUnit& moodleXmlFormat();

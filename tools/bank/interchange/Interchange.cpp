@@ -28,6 +28,19 @@ const FormatUnit& formatUnit(InterchangeFormat format) {
     return formatRow(format).unit();
 }
 
+std::optional<InterchangeFormat> formatOfFileEnding(const QString& ending) {
+    std::optional<InterchangeFormat> found;
+    for (const FormatRow& row : interchangeFormats()) {
+        const QStringList endings = QString::fromLatin1(row.fileEndings).split(QLatin1Char(' '));
+        if (!endings.contains(QStringLiteral("*.") + ending.toLower()))
+            continue;
+        if (found)
+            return std::nullopt;
+        found = row.format;
+    }
+    return found;
+}
+
 std::optional<InterchangeFormat> interchangeFormatNamed(const QString& name) {
     for (const FormatRow& row : interchangeFormats()) {
         if (name == QLatin1String(row.word))

@@ -4,6 +4,7 @@
 #include "TreeFiles.h"
 #include "TreeReader.h"
 #include "platform/FieldReader.h"
+#include "support/BankFolders.h"
 #include "support/DataTree.h"
 
 #include <QCryptographicHash>
@@ -16,28 +17,10 @@
 
 using namespace examtrainer;
 using namespace examtrainer::bank;
+using examtrainer::testing::folderContents;
+using examtrainer::testing::writeFile;
 
 namespace {
-
-// Every file below a folder with its bytes, by relative path.
-std::map<QString, QByteArray> folderContents(const QString& folder) {
-    std::map<QString, QByteArray> contents;
-    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        contents[QDir(folder).relativeFilePath(path)] = file.readAll();
-    }
-    return contents;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 
 // JSON written with single quotes, which read better inside C++ strings.
 QString j(const char* text) {

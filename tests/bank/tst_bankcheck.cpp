@@ -1,6 +1,7 @@
 #include "SourceJson.h"
 #include "TreeBuilder.h"
 #include "TreeCheck.h"
+#include "support/ProgramRun.h"
 #include "textstore/TextCipher.h"
 
 #include <QBuffer>
@@ -18,6 +19,7 @@
 
 using namespace examtrainer;
 using namespace examtrainer::bank;
+using Run = examtrainer::testing::ProgramRun;
 
 namespace {
 
@@ -141,18 +143,8 @@ std::map<QString, QByteArray> hashes(const QString& folder) {
     return all;
 }
 
-struct Run {
-    int exitCode;
-    QString out;
-    QString err;
-};
-
 Run runTool(const QStringList& arguments) {
-    QProcess tool;
-    tool.start(EXAMTRAINER_BANK_TOOL, arguments);
-    tool.waitForFinished(120000);
-    return {tool.exitCode(), QString::fromUtf8(tool.readAllStandardOutput()),
-            QString::fromUtf8(tool.readAllStandardError())};
+    return examtrainer::testing::runProgram(EXAMTRAINER_BANK_TOOL, arguments);
 }
 
 // The findings of one file, as "warning: sentence" lines.

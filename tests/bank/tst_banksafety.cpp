@@ -1,6 +1,9 @@
 // The bank tool never loses a tree or a source: killed at any moment, with the disk full, with a
 // read-only folder or a file where the target's folder should be, the target holds either all of
 // its old contents or all of the new, and the next run leaves nothing behind.
+#include "support/BankFolders.h"
+#include "support/ProgramRun.h"
+
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
@@ -14,6 +17,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+using examtrainer::testing::writeFile;
+using How = examtrainer::testing::RunConditions;
+using Run = examtrainer::testing::ProgramRun;
 
 namespace {
 
@@ -42,13 +49,6 @@ Snapshot snapshot(const QString& folder) {
     return all;
 }
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 void copyFolder(const QString& from, const QString& to) {
     QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -59,40 +59,8 @@ void copyFolder(const QString& from, const QString& to) {
     }
 }
 
-struct Run {
-    int exitCode = -1;
-    bool crashed = false;
-    QString out;
-    QString err;
-};
-
-// How the tool is run: with environment settings, a limit on the size of the files it may
-// write (through prlimit), or killed after a time.
-struct How {
-    QStringList environment;
-    qint64 fileSizeLimit = 0;
-    int killAfterMs = -1;
-};
-
 Run runTool(const QStringList& arguments, const How& how = {}) {
-    QProcess tool;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const QString& setting : how.environment)
-        environment.insert(setting.section('=', 0, 0), setting.section('=', 1));
-    tool.setProcessEnvironment(environment);
-    if (how.fileSizeLimit > 0)
-        tool.start("prlimit", QStringList{"--fsize=" + QString::number(how.fileSizeLimit), "--",
-                                          EXAMTRAINER_BANK_TOOL} +
-                                  arguments);
-    else
-        tool.start(EXAMTRAINER_BANK_TOOL, arguments);
-    tool.waitForStarted();
-    if (how.killAfterMs >= 0 && !tool.waitForFinished(how.killAfterMs))
-        tool.kill();
-    tool.waitForFinished(120000);
-    return {tool.exitCode(), tool.exitStatus() == QProcess::CrashExit,
-            QString::fromUtf8(tool.readAllStandardOutput()),
-            QString::fromUtf8(tool.readAllStandardError())};
+    return examtrainer::testing::runProgram(EXAMTRAINER_BANK_TOOL, arguments, how);
 }
 
 QByteArray jpegPicture(int size) {

@@ -1,5 +1,6 @@
 #include "AikenFormat.h"
 #include "BankImport.h"
+#include "FormatUnit.h"
 #include "GiftFormat.h"
 #include "HtmlText.h"
 #include "MoodleXml.h"
@@ -21,8 +22,10 @@
 #include "review/FigureStore.h"
 #include "review/FigureWindow.h"
 #include "review/ReferenceWindow.h"
+#include "support/BankFolders.h"
 #include "support/DataTree.h"
 #include "support/PdfTarget.h"
+#include "support/ProgramRun.h"
 #include "support/RecordingMessages.h"
 #include "support/RecordingPictures.h"
 #include "textstore/TextCipher.h"
@@ -48,26 +51,14 @@
 using namespace examtrainer;
 using namespace examtrainer::bank;
 using examtrainer::testing::jpegPicture;
+using examtrainer::testing::writeFile;
+using Run = examtrainer::testing::ProgramRun;
 
 namespace {
 
+// Hidden files too: what an import leaves behind when it fails must show.
 std::map<QString, QByteArray> folderContents(const QString& folder) {
-    std::map<QString, QByteArray> contents;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        contents[QDir(folder).relativeFilePath(path)] = file.readAll();
-    }
-    return contents;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
+    return examtrainer::testing::folderContents(folder, QDir::Hidden);
 }
 
 QByteArray readFile(const QString& path) {
@@ -113,18 +104,8 @@ QByteArray exifPicture() {
 
 const QByteArray kJfifStart("\xFF\xD8\xFF\xE0", 4);
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
 Run tool(const QStringList& arguments) {
-    QProcess process;
-    process.start(EXAMTRAINER_BANK_TOOL, arguments);
-    process.waitForFinished(120000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return examtrainer::testing::runProgram(EXAMTRAINER_BANK_TOOL, arguments);
 }
 
 // A Moodle export of our own, shaped like the platform's: a category with a description, HTML
@@ -537,6 +518,25 @@ void click(QWidget* window, const QString& name) {
 class InterchangeTest : public QObject {
     Q_OBJECT
 private slots:
+    // The import dialog takes the format from the file's ending where only one format ends so;
+    // a .txt may be GIFT or Aiken.
+    void formatByFileEnding_data() {
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<int>("format");
+        QTest::newRow("xml") << "xml" << int(InterchangeFormat::Moodle);
+        QTest::newRow("upper case") << "XML" << int(InterchangeFormat::Moodle);
+        QTest::newRow("gift") << "gift" << int(InterchangeFormat::Gift);
+        QTest::newRow("txt is either") << "txt" << -1;
+        QTest::newRow("unknown") << "docx" << -1;
+        QTest::newRow("none") << "" << -1;
+    }
+    void formatByFileEnding() {
+        QFETCH(QString, ending);
+        QFETCH(int, format);
+        const std::optional<InterchangeFormat> found = formatOfFileEnding(ending);
+        QCOMPARE(found ? int(*found) : -1, format);
+    }
+
     void htmlIsReducedToPlainText_data() {
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("text");

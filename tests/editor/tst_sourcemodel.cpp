@@ -7,6 +7,7 @@
 #include "SourceModel.h"
 #include "platform/AnsiText.h"
 #include "platform/DataRoot.h"
+#include "support/BankFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,16 +18,10 @@
 #include <QTest>
 
 using namespace examtrainer;
+using examtrainer::testing::writeFile;
 using namespace examtrainer::bank;
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
 
 QByteArray readFile(const QString& path) {
     QFile file(path);

@@ -13,8 +13,8 @@
 #include "platform/QtPrinter.h"
 #include "platform/TreeMap.h"
 #include "platform/Twips.h"
+#include "support/BankFolders.h"
 #include "support/DataTree.h"
-#include "support/FolderFiles.h"
 #include "support/PdfTarget.h"
 
 #include <QApplication>

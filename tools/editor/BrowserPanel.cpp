@@ -36,7 +36,18 @@ BrowserPanel::BrowserPanel(bank::SourceModel& model, bank::SourceChecker& checke
     questions_ = new QuestionTableModel(model, checker, this);
     filter_ = new QuestionFilter(this);
     filter_->setSourceModel(questions_);
+    QFormLayout* criteria = buildCriteria();
+    buildTable();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(criteria);
+    layout->addWidget(table_, 1);
+    layout->addWidget(count_);
+    connectParts();
+    refillBanks();
+}
 
+// The fields that filter the list, laid out as a form.
+QFormLayout* BrowserPanel::buildCriteria() {
     bankFilter_ = new QComboBox(this);
     bankFilter_->setObjectName(QStringLiteral("bankFilter"));
     text_ = new QLineEdit(this);
@@ -77,7 +88,11 @@ BrowserPanel::BrowserPanel(bank::SourceModel& model, bank::SourceChecker& checke
     row2->addWidget(figures_);
     row2->addWidget(findings_);
     criteria->addRow(tr("Show:"), row2);
+    return criteria;
+}
 
+// The list of questions, with its count below.
+void BrowserPanel::buildTable() {
     table_ = new QTableView(this);
     table_->setObjectName(QStringLiteral("questionTable"));
     table_->setModel(filter_);
@@ -102,12 +117,9 @@ BrowserPanel::BrowserPanel(bank::SourceModel& model, bank::SourceChecker& checke
     header->resizeSection(QuestionTableModel::AreaColumn, 140);
     count_ = new QLabel(this);
     count_->setObjectName(QStringLiteral("questionCount"));
+}
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(criteria);
-    layout->addWidget(table_, 1);
-    layout->addWidget(count_);
-
+void BrowserPanel::connectParts() {
     for (QLineEdit* edit : {text_, area_, points_})
         connect(edit, &QLineEdit::textChanged, this, &BrowserPanel::applyFilter);
     for (QComboBox* box : {bankFilter_, level_, figures_, findings_})
@@ -121,7 +133,6 @@ BrowserPanel::BrowserPanel(bank::SourceModel& model, bank::SourceChecker& checke
     connect(&model_, &bank::SourceModel::reset, this, &BrowserPanel::refillBanks);
     connect(&model_, &bank::SourceModel::banksChanged, this, &BrowserPanel::refillBanks);
     connect(&model_, &bank::SourceModel::questionsChanged, this, &BrowserPanel::refillBanks);
-    refillBanks();
 }
 
 void BrowserPanel::refillBanks() {

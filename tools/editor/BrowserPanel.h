@@ -8,6 +8,7 @@
 #include <vector>
 
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QTableView;
@@ -47,6 +48,9 @@ signals:
     void currentChanged();
 
 private:
+    QFormLayout* buildCriteria();
+    void buildTable();
+    void connectParts();
     void refillBanks();
     void applyFilter();
     void updateCount();

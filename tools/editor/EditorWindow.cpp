@@ -54,6 +54,16 @@ QIcon themed(const char* name, QStyle::StandardPixmap fallback) {
                             QApplication::style()->standardIcon(fallback));
 }
 
+QAction* makeAction(QObject* parent, const char* name, const QString& text,
+                    const QKeySequence& keys, const QString& tip) {
+    auto* a = new QAction(text, parent);
+    a->setObjectName(QString::fromLatin1(name));
+    if (!keys.isEmpty())
+        a->setShortcut(keys);
+    a->setStatusTip(tip);
+    return a;
+}
+
 } // namespace
 
 EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent), checker_(model_) {
@@ -63,7 +73,23 @@ EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent), checker_(mode
     for (auto signal : {&bank::SourceModel::reset, &bank::SourceModel::changed})
         connect(&model_, signal, this, [this] { setEditedCodePage(codePageOf(model_.source())); });
     setAcceptDrops(false);
+    buildPanels();
+    buildActions();
+    buildMenus();
+    connectPanels();
+    chooseFolder_ = [this](const QString& caption, const QString& start) {
+        return QFileDialog::getExistingDirectory(this, caption, start);
+    };
 
+    restoreSettings();
+    model_.newSource();
+    refillRecent();
+    updateTitle();
+}
+
+// The question page and the test sets as tabs, the browser and the findings docked beside
+// them, the checker's state in the status bar.
+void EditorWindow::buildPanels() {
     browser_ = new BrowserPanel(model_, checker_, this);
     form_ = new QuestionForm(model_, this);
     preview_ = new QuestionPreview(this);
@@ -103,10 +129,10 @@ EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent), checker_(mode
     checkStatus_ = new QLabel(this);
     checkStatus_->setObjectName(QStringLiteral("checkStatus"));
     statusBar()->addPermanentWidget(checkStatus_);
+}
 
-    buildActions();
-    buildMenus();
-
+// The window follows the model, and each panel's requests reach the others.
+void EditorWindow::connectPanels() {
     connect(browser_, &BrowserPanel::currentChanged, this, &EditorWindow::followCurrent);
     connect(&model_, &bank::SourceModel::questionChanged, this, [this](int bank, int row) {
         const std::optional<std::pair<int, int>> shown = form_->shown();
@@ -142,11 +168,10 @@ EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent), checker_(mode
     connect(&checker_, &bank::SourceChecker::checkingChanged, this, [this](bool checking) {
         checkStatus_->setText(checking ? tr("Checking…") : tr("Checked"));
     });
+}
 
-    chooseFolder_ = [this](const QString& caption, const QString& start) {
-        return QFileDialog::getExistingDirectory(this, caption, start);
-    };
-
+// The window's place and docks as the author left them, and the last folder built into.
+void EditorWindow::restoreSettings() {
     QSettings settings;
     restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
     restoreState(settings.value(QStringLiteral("window/state")).toByteArray());
@@ -155,45 +180,47 @@ EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent), checker_(mode
         const QRect screen = this->screen()->availableGeometry();
         resize(std::min(1600, screen.width() * 9 / 10), std::min(1000, screen.height() * 9 / 10));
     }
-    model_.newSource();
-    refillRecent();
-    updateTitle();
 }
 
 EditorWindow::~EditorWindow() = default;
 
 void EditorWindow::buildActions() {
-    const auto action = [this](const char* name, const QString& text, const QKeySequence& keys,
-                               const QString& tip) {
-        auto* a = new QAction(text, this);
-        a->setObjectName(QString::fromLatin1(name));
-        if (!keys.isEmpty())
-            a->setShortcut(keys);
-        a->setStatusTip(tip);
-        return a;
-    };
-    newAction_ = action("actionNew", tr("&New"), QKeySequence::New, tr("Begin a new source"));
-    newAction_->setIcon(themed("document-new", QStyle::SP_FileIcon));
-    openAction_ = action("actionOpen", tr("&Open…"), QKeySequence::Open,
-                         tr("Open a source folder (catalogue.json, banks, figures)"));
-    openAction_->setIcon(themed("document-open", QStyle::SP_DirOpenIcon));
-    saveAction_ = action("actionSave", tr("&Save"), QKeySequence::Save,
-                         tr("Write the source into its folder"));
-    saveAction_->setIcon(themed("document-save", QStyle::SP_DialogSaveButton));
-    saveAsAction_ = action("actionSaveAs", tr("Save &As…"), QKeySequence::SaveAs,
-                           tr("Write the source into another folder"));
-    importAction_ = action("actionImport", tr("&Import a Bank…"), QKeySequence(),
-                           tr("Bring in a bank from Moodle XML, GIFT or Aiken"));
-    exportAction_ = action("actionExport", tr("&Export a Bank…"), QKeySequence(),
-                           tr("Write a bank as Moodle XML, GIFT or Aiken"));
-    buildAction_ = action("actionBuildTree", tr("&Build Tree…"), QKeySequence(tr("Ctrl+B")),
-                          tr("Build a data tree for the trainer and check it"));
-    buildAction_->setIcon(themed("system-run", QStyle::SP_DriveHDIcon));
-    tryAction_ = action("actionTryInTrainer", tr("&Try in the Trainer"), QKeySequence(tr("F5")),
-                        tr("Start the trainer on the test chosen under Test Sets"));
-    tryAction_->setIcon(themed("media-playback-start", QStyle::SP_MediaPlay));
-    quitAction_ = action("actionQuit", tr("&Quit"), QKeySequence::Quit, tr("End the editor"));
+    buildFileActions();
+    buildEditActions();
+    connectActions();
+}
 
+// The actions of the File menu.
+void EditorWindow::buildFileActions() {
+    newAction_ =
+        makeAction(this, "actionNew", tr("&New"), QKeySequence::New, tr("Begin a new source"));
+    newAction_->setIcon(themed("document-new", QStyle::SP_FileIcon));
+    openAction_ = makeAction(this, "actionOpen", tr("&Open…"), QKeySequence::Open,
+                             tr("Open a source folder (catalogue.json, banks, figures)"));
+    openAction_->setIcon(themed("document-open", QStyle::SP_DirOpenIcon));
+    saveAction_ = makeAction(this, "actionSave", tr("&Save"), QKeySequence::Save,
+                             tr("Write the source into its folder"));
+    saveAction_->setIcon(themed("document-save", QStyle::SP_DialogSaveButton));
+    saveAsAction_ = makeAction(this, "actionSaveAs", tr("Save &As…"), QKeySequence::SaveAs,
+                               tr("Write the source into another folder"));
+    importAction_ = makeAction(this, "actionImport", tr("&Import a Bank…"), QKeySequence(),
+                               tr("Bring in a bank from Moodle XML, GIFT or Aiken"));
+    exportAction_ = makeAction(this, "actionExport", tr("&Export a Bank…"), QKeySequence(),
+                               tr("Write a bank as Moodle XML, GIFT or Aiken"));
+    buildAction_ =
+        makeAction(this, "actionBuildTree", tr("&Build Tree…"), QKeySequence(tr("Ctrl+B")),
+                   tr("Build a data tree for the trainer and check it"));
+    buildAction_->setIcon(themed("system-run", QStyle::SP_DriveHDIcon));
+    tryAction_ =
+        makeAction(this, "actionTryInTrainer", tr("&Try in the Trainer"), QKeySequence(tr("F5")),
+                   tr("Start the trainer on the test chosen under Test Sets"));
+    tryAction_->setIcon(themed("media-playback-start", QStyle::SP_MediaPlay));
+    quitAction_ =
+        makeAction(this, "actionQuit", tr("&Quit"), QKeySequence::Quit, tr("End the editor"));
+}
+
+// The actions of the Edit menu: undo, finding, and the changes to banks, questions and links.
+void EditorWindow::buildEditActions() {
     undoAction_ = model_.undoStack().createUndoAction(this, tr("&Undo"));
     undoAction_->setObjectName(QStringLiteral("actionUndo"));
     undoAction_->setShortcut(QKeySequence::Undo);
@@ -202,30 +229,34 @@ void EditorWindow::buildActions() {
     redoAction_->setObjectName(QStringLiteral("actionRedo"));
     redoAction_->setShortcuts(QKeySequence::Redo);
     redoAction_->setIcon(themed("edit-redo", QStyle::SP_ArrowForward));
-    findAction_ = action("actionFind", tr("&Find…"), QKeySequence::Find,
-                         tr("Filter the questions by their words"));
+    findAction_ = makeAction(this, "actionFind", tr("&Find…"), QKeySequence::Find,
+                             tr("Filter the questions by their words"));
 
-    newBankAction_ = action("actionNewBank", tr("&New Bank…"), QKeySequence(),
-                            tr("Add an empty bank of questions"));
-    renameBankAction_ = action("actionRenameBank", tr("&Rename Bank…"), QKeySequence(),
-                               tr("Rename the bank, and the links that name it"));
-    deleteBankAction_ = action("actionDeleteBank", tr("&Delete Bank"), QKeySequence(),
-                               tr("Delete the bank, its questions and the links that name them"));
+    newBankAction_ = makeAction(this, "actionNewBank", tr("&New Bank…"), QKeySequence(),
+                                tr("Add an empty bank of questions"));
+    renameBankAction_ = makeAction(this, "actionRenameBank", tr("&Rename Bank…"), QKeySequence(),
+                                   tr("Rename the bank, and the links that name it"));
+    deleteBankAction_ =
+        makeAction(this, "actionDeleteBank", tr("&Delete Bank"), QKeySequence(),
+                   tr("Delete the bank, its questions and the links that name them"));
     newQuestionAction_ =
-        action("actionNewQuestion", tr("&New Question"), QKeySequence(tr("Ctrl+Shift+N")),
-               tr("Add a question at the end of the bank"));
+        makeAction(this, "actionNewQuestion", tr("&New Question"), QKeySequence(tr("Ctrl+Shift+N")),
+                   tr("Add a question at the end of the bank"));
     newQuestionAction_->setIcon(themed("list-add", QStyle::SP_FileDialogNewFolder));
     deleteQuestionsAction_ =
-        action("actionDeleteQuestions", tr("&Delete Questions"), QKeySequence::Delete,
-               tr("Delete the questions selected in the list"));
+        makeAction(this, "actionDeleteQuestions", tr("&Delete Questions"), QKeySequence::Delete,
+                   tr("Delete the questions selected in the list"));
     // Delete acts on the list only: in a text field it deletes letters.
     deleteQuestionsAction_->setShortcutContext(Qt::WidgetShortcut);
     browser_->table()->addAction(deleteQuestionsAction_);
-    linkAction_ = action("actionLink", tr("&Link to the Chosen Test"), QKeySequence(tr("Ctrl+L")),
-                         tr("Link the questions selected in the list to the test chosen under "
-                            "Test Sets"));
-    aboutAction_ = action("actionAbout", tr("&About"), QKeySequence(), QString());
+    linkAction_ =
+        makeAction(this, "actionLink", tr("&Link to the Chosen Test"), QKeySequence(tr("Ctrl+L")),
+                   tr("Link the questions selected in the list to the test chosen under "
+                      "Test Sets"));
+    aboutAction_ = makeAction(this, "actionAbout", tr("&About"), QKeySequence(), QString());
+}
 
+void EditorWindow::connectActions() {
     connect(newAction_, &QAction::triggered, this, &EditorWindow::newSource);
     connect(openAction_, &QAction::triggered, this, &EditorWindow::chooseAndOpen);
     connect(saveAction_, &QAction::triggered, this, &EditorWindow::save);

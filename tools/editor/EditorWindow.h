@@ -71,7 +71,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void buildPanels();
+    void connectPanels();
+    void restoreSettings();
     void buildActions();
+    void buildFileActions();
+    void buildEditActions();
+    void connectActions();
     void buildMenus();
     void updateTitle();
     void updateCodePageMenu();

@@ -1,5 +1,7 @@
 #include "InterchangeDialogs.h"
 
+#include "FormatUnit.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -20,23 +22,15 @@ namespace {
 QComboBox* formatBox(const char* name, QWidget* parent) {
     auto* box = new QComboBox(parent);
     box->setObjectName(QString::fromLatin1(name));
-    for (const bank::InterchangeFormat format :
-         {bank::InterchangeFormat::Moodle, bank::InterchangeFormat::Gift,
-          bank::InterchangeFormat::Aiken})
-        box->addItem(bank::displayName(format), int(format));
+    for (const bank::FormatRow& row : bank::interchangeFormats())
+        box->addItem(QString::fromLatin1(row.displayName), int(row.format));
     return box;
 }
 
 QString fileFilter(bank::InterchangeFormat format) {
-    switch (format) {
-    case bank::InterchangeFormat::Moodle:
-        return QObject::tr("Moodle XML (*.xml);;All files (*)");
-    case bank::InterchangeFormat::Gift:
-        return QObject::tr("GIFT (*.gift *.txt);;All files (*)");
-    case bank::InterchangeFormat::Aiken:
-        return QObject::tr("Aiken (*.txt);;All files (*)");
-    }
-    return QObject::tr("All files (*)");
+    const bank::FormatRow& row = bank::formatRow(format);
+    return QObject::tr("%1 (%2);;All files (*)")
+        .arg(QString::fromLatin1(row.displayName), QString::fromLatin1(row.fileEndings));
 }
 
 // A file field with its "Choose…" button.
@@ -110,11 +104,8 @@ ImportDialog::ImportDialog(QWidget* parent) : QDialog(parent) {
         // the file's ending where it tells one.
         if (!bank_->isModified())
             bank_->setText(QFileInfo(file).completeBaseName());
-        const QString ending = QFileInfo(file).suffix().toLower();
-        if (ending == QLatin1String("xml"))
-            format_->setCurrentIndex(format_->findData(int(bank::InterchangeFormat::Moodle)));
-        else if (ending == QLatin1String("gift"))
-            format_->setCurrentIndex(format_->findData(int(bank::InterchangeFormat::Gift)));
+        if (const auto format = bank::formatOfFileEnding(QFileInfo(file).suffix()))
+            format_->setCurrentIndex(format_->findData(int(*format)));
     });
 }
 

@@ -53,6 +53,16 @@ QString shownField(const std::optional<std::string>& text) {
 QuestionForm::QuestionForm(bank::SourceModel& model, QWidget* parent)
     : QWidget(parent), model_(model) {
     setObjectName(QStringLiteral("questionForm"));
+    buildFields();
+    QGroupBox* answersBox = buildAnswers();
+    buildFigureLists();
+    layOut(answersBox);
+    connectFields();
+    showQuestion(-1, -1);
+}
+
+// The title and the fields of the question's texts, level and points.
+void QuestionForm::buildFields() {
     title_ = new QLabel(this);
     title_->setObjectName(QStringLiteral("questionTitle"));
     QFont bold = title_->font();
@@ -77,7 +87,10 @@ QuestionForm::QuestionForm(bank::SourceModel& model, QWidget* parent)
     comments_->setDataField(true);
     comments_->setTypographicQuotes(true);
     comments_->setMinimumHeight(70);
+}
 
+// The four answers, each with the button that marks it correct.
+QGroupBox* QuestionForm::buildAnswers() {
     auto* answersBox = new QGroupBox(tr("Answers (mark the correct one)"), this);
     answersBox->setToolTip(tr("Leave answer d) empty for a question of three answers"));
     auto* answersLayout = new QFormLayout(answersBox);
@@ -95,7 +108,11 @@ QuestionForm::QuestionForm(bank::SourceModel& model, QWidget* parent)
         connect(answers_[i], &TextField::edited, this,
                 [this, i](const QString& text) { storeAnswer(i, text); });
     }
+    return answersBox;
+}
 
+// The two figure lists and the box that puts the question on the disabled list.
+void QuestionForm::buildFigureLists() {
     figures_ =
         new FigureListEditor(QStringLiteral("figureList"), tr("Figures of the question"), this);
     answerFigures_ = new FigureListEditor(QStringLiteral("answerFigureList"),
@@ -103,7 +120,9 @@ QuestionForm::QuestionForm(bank::SourceModel& model, QWidget* parent)
     disabled_ = new QCheckBox(tr("Never drawn"), this);
     disabled_->setToolTip(tr("Put the question on the disabled list: no test draws it"));
     disabled_->setObjectName(QStringLiteral("disabledBox"));
+}
 
+void QuestionForm::layOut(QGroupBox* answersBox) {
     auto* layout = new QVBoxLayout(this);
     auto* titleRow = new QHBoxLayout;
     titleRow->addWidget(title_, 1);
@@ -136,7 +155,10 @@ QuestionForm::QuestionForm(bank::SourceModel& model, QWidget* parent)
     lists->addWidget(figures_);
     lists->addWidget(answerFigures_);
     layout->addLayout(lists);
+}
 
+// Each field stores its edits in the model, and the form follows the model's changes.
+void QuestionForm::connectFields() {
     connect(level_, &QComboBox::activated, this, [this](int index) {
         const QString level = level_->itemData(index).toString();
         store(LevelField, tr("Level"), [&](bank::QuestionSource& q) {
@@ -182,7 +204,6 @@ QuestionForm::QuestionForm(bank::SourceModel& model, QWidget* parent)
     });
     connect(&model_, &bank::SourceModel::catalogueChanged, this, &QuestionForm::refresh);
     connect(&model_, &bank::SourceModel::banksChanged, this, &QuestionForm::refresh);
-    showQuestion(-1, -1);
 }
 
 void QuestionForm::showQuestion(int bank, int row) {

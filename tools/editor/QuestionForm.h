@@ -13,6 +13,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QRadioButton;
 
@@ -52,6 +53,11 @@ signals:
     void problem(const QString& text);
 
 private:
+    void buildFields();
+    QGroupBox* buildAnswers();
+    void buildFigureLists();
+    void layOut(QGroupBox* answersBox);
+    void connectFields();
     void refresh();
     void store(int mergeKey, const QString& what,
                const std::function<void(bank::QuestionSource&)>& change);

@@ -45,6 +45,13 @@ QString escaped(const QString& text) {
     return text.toHtmlEscaped();
 }
 
+QPushButton* button(QWidget* parent, const char* name, const QString& text, const QString& tip) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(tip);
+    return b;
+}
+
 } // namespace
 
 TestSetPanel::TestSetPanel(bank::SourceModel& model, bank::SourceChecker& checker,
@@ -53,20 +60,31 @@ TestSetPanel::TestSetPanel(bank::SourceModel& model, bank::SourceChecker& checke
     : QWidget(parent), model_(model), checker_(checker),
       selectedQuestions_(std::move(selectedQuestions)) {
     setObjectName(QStringLiteral("testSets"));
+    QWidget* treeSide = buildTree();
+    buildSettings();
+    buildLinks();
+    QWidget* details = buildDetails();
+
+    auto* splitter = new QSplitter(this);
+    splitter->addWidget(treeSide);
+    splitter->addWidget(details);
+    splitter->setStretchFactor(1, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(splitter);
+    connectParts();
+    rebuildTree();
+}
+
+// The tree of categories and tests with the buttons that change it.
+QWidget* TestSetPanel::buildTree() {
     tree_ = new QTreeWidget(this);
     tree_->setObjectName(QStringLiteral("testSetTree"));
     tree_->setHeaderLabel(tr("Categories and tests"));
-    const auto button = [this](const char* name, const QString& text, const QString& tip) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setToolTip(tip);
-        return b;
-    };
-    newCategory_ = button("newCategory", tr("New category"), tr("Add a category at the end"));
-    newTest_ = button("newTest", tr("New test"), tr("Add a test to the chosen category"));
-    remove_ = button("deleteTestSet", tr("Delete"), tr("Delete the chosen test or category"));
-    up_ = button("moveTestSetUp", tr("Up"), tr("List the chosen entry earlier"));
-    down_ = button("moveTestSetDown", tr("Down"), tr("List the chosen entry later"));
+    newCategory_ = button(this, "newCategory", tr("New category"), tr("Add a category at the end"));
+    newTest_ = button(this, "newTest", tr("New test"), tr("Add a test to the chosen category"));
+    remove_ = button(this, "deleteTestSet", tr("Delete"), tr("Delete the chosen test or category"));
+    up_ = button(this, "moveTestSetUp", tr("Up"), tr("List the chosen entry earlier"));
+    down_ = button(this, "moveTestSetDown", tr("Down"), tr("List the chosen entry later"));
 
     auto* treeSide = new QWidget(this);
     auto* treeLayout = new QVBoxLayout(treeSide);
@@ -81,7 +99,11 @@ TestSetPanel::TestSetPanel(bank::SourceModel& model, bank::SourceChecker& checke
     moves->addWidget(down_);
     treeButtons->addLayout(moves, 1, 1);
     treeLayout->addLayout(treeButtons);
+    return treeSide;
+}
 
+// The test's name and its settings, with what the settings make of the points.
+void TestSetPanel::buildSettings() {
     name_ = new QLineEdit(this);
     name_->setObjectName(QStringLiteral("testSetName"));
     settingsBox_ = new QGroupBox(tr("Settings (TestData.txt)"), this);
@@ -112,7 +134,10 @@ TestSetPanel::TestSetPanel(bank::SourceModel& model, bank::SourceChecker& checke
     budget_->setObjectName(QStringLiteral("budgetLabel"));
     budget_->setWordWrap(true);
     settingsLayout->addRow(budget_);
+}
 
+// The test's links, with the buttons that add and take out links.
+void TestSetPanel::buildLinks() {
     linksBox_ = new QGroupBox(tr("Linked questions (QuestionLink.txt)"), this);
     links_ = new QTableWidget(0, 6, linksBox_);
     links_->setObjectName(QStringLiteral("linkTable"));
@@ -125,9 +150,9 @@ TestSetPanel::TestSetPanel(bank::SourceModel& model, bank::SourceChecker& checke
     links_->setWordWrap(false);
     links_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     links_->verticalHeader()->setDefaultSectionSize(links_->fontMetrics().height() + 6);
-    link_ = button("linkSelected", tr("Link the questions selected in the list"),
+    link_ = button(this, "linkSelected", tr("Link the questions selected in the list"),
                    tr("Add a link to this test for each question selected in the question list"));
-    unlink_ = button("unlinkSelected", tr("Unlink"), tr("Take the selected links out"));
+    unlink_ = button(this, "unlinkSelected", tr("Unlink"), tr("Take the selected links out"));
     auto* linksLayout = new QVBoxLayout(linksBox_);
     linksLayout->addWidget(links_);
     auto* linkButtons = new QHBoxLayout;
@@ -135,7 +160,10 @@ TestSetPanel::TestSetPanel(bank::SourceModel& model, bank::SourceChecker& checke
     linkButtons->addWidget(unlink_);
     linkButtons->addStretch();
     linksLayout->addLayout(linkButtons);
+}
 
+// The name, settings and prediction above the links.
+QWidget* TestSetPanel::buildDetails() {
     leaveUndoToTheWindow(name_);
     for (QWidget* field : settings_)
         leaveUndoToTheWindow(field == levelCode_ ? levelCode_->lineEdit() : field);
@@ -156,14 +184,10 @@ TestSetPanel::TestSetPanel(bank::SourceModel& model, bank::SourceChecker& checke
     top->addWidget(predictionBox, 1);
     detailsLayout->addLayout(top);
     detailsLayout->addWidget(linksBox_, 1);
+    return details;
+}
 
-    auto* splitter = new QSplitter(this);
-    splitter->addWidget(treeSide);
-    splitter->addWidget(details);
-    splitter->setStretchFactor(1, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(splitter);
-
+void TestSetPanel::connectParts() {
     predictLater_.setSingleShot(true);
     predictLater_.setInterval(250);
     connect(&predictLater_, &QTimer::timeout, this, &TestSetPanel::requestPrediction);
@@ -190,7 +214,6 @@ TestSetPanel::TestSetPanel(bank::SourceModel& model, bank::SourceChecker& checke
     connect(&model_, &bank::SourceModel::questionsChanged, this, &TestSetPanel::showCurrent);
     connect(&model_, &bank::SourceModel::questionChanged, this, [this] { predictLater_.start(); });
     connect(&checker_, &bank::SourceChecker::predicted, this, &TestSetPanel::showPrediction);
-    rebuildTree();
 }
 
 std::optional<std::pair<int, int>> TestSetPanel::current() const {

@@ -52,6 +52,11 @@ signals:
     void questionOpened(int bank, int row);
 
 private:
+    QWidget* buildTree();
+    void buildSettings();
+    void buildLinks();
+    QWidget* buildDetails();
+    void connectParts();
     void rebuildTree();
     void showCurrent();
     void showLinks(const bank::TestSetSource& test);

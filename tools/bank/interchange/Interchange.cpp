@@ -1,39 +1,63 @@
 #include "Interchange.h"
 
 #include "BankError.h"
+#include "CheckReport.h"
+#include "FormatUnit.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace examtrainer::bank {
 
+const std::vector<FormatRow>& interchangeFormats() {
+    static const std::vector<FormatRow> formats{
+        {InterchangeFormat::Moodle, "moodle", "Moodle XML", "*.xml", moodleXmlFormat},
+        {InterchangeFormat::Gift, "gift", "GIFT", "*.gift *.txt", giftFormat},
+        {InterchangeFormat::Aiken, "aiken", "Aiken", "*.txt", aikenFormat},
+    };
+    return formats;
+}
+
+const FormatRow& formatRow(InterchangeFormat format) {
+    const std::vector<FormatRow>& formats = interchangeFormats();
+    return *std::find_if(formats.begin(), formats.end(),
+                         [format](const FormatRow& row) { return row.format == format; });
+}
+
+const FormatUnit& formatUnit(InterchangeFormat format) {
+    return formatRow(format).unit();
+}
+
+std::optional<InterchangeFormat> formatOfFileEnding(const QString& ending) {
+    std::optional<InterchangeFormat> found;
+    for (const FormatRow& row : interchangeFormats()) {
+        const QStringList endings = QString::fromLatin1(row.fileEndings).split(QLatin1Char(' '));
+        if (!endings.contains(QStringLiteral("*.") + ending.toLower()))
+            continue;
+        if (found)
+            return std::nullopt;
+        found = row.format;
+    }
+    return found;
+}
+
 std::optional<InterchangeFormat> interchangeFormatNamed(const QString& name) {
-    if (name == QLatin1String("moodle"))
-        return InterchangeFormat::Moodle;
-    if (name == QLatin1String("gift"))
-        return InterchangeFormat::Gift;
-    if (name == QLatin1String("aiken"))
-        return InterchangeFormat::Aiken;
+    for (const FormatRow& row : interchangeFormats()) {
+        if (name == QLatin1String(row.word))
+            return row.format;
+    }
     return std::nullopt;
 }
 
 QString displayName(InterchangeFormat format) {
-    switch (format) {
-    case InterchangeFormat::Moodle:
-        return QStringLiteral("Moodle XML");
-    case InterchangeFormat::Gift:
-        return QStringLiteral("GIFT");
-    case InterchangeFormat::Aiken:
-        return QStringLiteral("Aiken");
-    }
-    return {};
+    return QString::fromLatin1(formatRow(format).displayName);
 }
 
 std::optional<QString> choiceProblem(const std::vector<ForeignAnswer>& answers) {
     const auto count = static_cast<qsizetype>(answers.size());
     if (count < 3 || count > 4)
-        return QStringLiteral("it has %1 %2; a bank question has three or four")
-            .arg(count)
-            .arg(QLatin1String(count == 1 ? "answer" : "answers"));
+        return QStringLiteral("it has %1; a bank question has three or four")
+            .arg(counted(static_cast<std::size_t>(count), "answer", "answers"));
     int right = 0;
     double best = 0;
     for (std::size_t i = 0; i < answers.size(); ++i) {

@@ -1,6 +1,7 @@
 #include "GiftFormat.h"
 
 #include "BankError.h"
+#include "FormatUnit.h"
 #include "HtmlText.h"
 
 #include <cstring>
@@ -147,10 +148,6 @@ QStringList picturesLeftOut(const QStringList& pictures) {
     return lines;
 }
 
-struct Skip {
-    QString reason;
-};
-
 QString notTaken(const char* what) {
     return QStringLiteral("it is %1; only single-answer multiple choice is taken")
         .arg(QLatin1String(what));
@@ -188,11 +185,9 @@ public:
         ForeignQuestion q;
         q.ordinal = ++ordinal_;
         q.line = text.front().line;
-        try {
-            question(text, q);
-        } catch (const Skip& skip) {
+        if (const std::optional<QString> reason = question(text, q)) {
             bank_.skipped.push_back(
-                {q.ordinal, q.line, q.title.isEmpty() ? q.text : q.title, skip.reason});
+                {q.ordinal, q.line, q.title.isEmpty() ? q.text : q.title, *reason});
             return;
         }
         bank_.questions.push_back(std::move(q));
@@ -205,7 +200,8 @@ private:
         throw BankError(malformed(fileName_, line, problem).toStdString());
     }
 
-    void question(GiftText text, ForeignQuestion& q) {
+    // Reads one question into q; why it is not taken when it is not.
+    std::optional<QString> question(GiftText text, ForeignQuestion& q) {
         if (startsWith(text, "::")) {
             const qsizetype close = find(text, "::", 2);
             if (close < 0)
@@ -217,50 +213,26 @@ private:
         TextFormat format = TextFormat::Moodle;
         text = withoutFormat(text, format);
 
-        // The braces must balance before anything else is read.
-        qsizetype open = -1;
-        qsizetype close = -1;
-        int answerBlocks = 0;
-        int openLine = 0;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (is(text[i], '{')) {
-                if (openLine > 0)
-                    fault(text[i].line, QStringLiteral("a { inside the answers that the { of "
-                                                       "line %1 opened")
-                                            .arg(openLine));
-                openLine = text[i].line;
-                if (answerBlocks++ == 0)
-                    open = static_cast<qsizetype>(i);
-            } else if (is(text[i], '}')) {
-                if (openLine == 0)
-                    fault(text[i].line, QStringLiteral("a } that no { opened"));
-                openLine = 0;
-                if (close < 0)
-                    close = static_cast<qsizetype>(i);
-            }
-        }
-        if (openLine > 0)
-            fault(openLine, QStringLiteral("the { of this line is never closed"));
-
-        if (answerBlocks == 0) {
+        const AnswerBraces braces = answerBraces(text);
+        if (braces.count == 0) {
             q.text = textOf(text, format);
-            throw Skip{QStringLiteral("it has no answers in braces (a description, not a "
-                                      "question)")};
+            return QStringLiteral("it has no answers in braces (a description, not a "
+                                  "question)");
         }
         // Text after the answers makes a missing-word question: the answers fill the gap.
-        GiftText shown = slice(text, 0, open);
-        const GiftText after = slice(text, close + 1);
+        GiftText shown = slice(text, 0, braces.open);
+        const GiftText after = slice(text, braces.close + 1);
         if (!trimmed(after).empty()) {
             shown.insert(shown.end(), 5, GiftChar{QLatin1Char('_'), false, 0});
             shown.insert(shown.end(), after.begin(), after.end());
         }
         QStringList pictures;
         q.text = textOf(shown, format, &pictures);
-        if (answerBlocks > 1)
-            throw Skip{QStringLiteral("it has more than one set of answers in braces (is the "
-                                      "blank line before the next question missing?)")};
+        if (braces.count > 1)
+            return QStringLiteral("it has more than one set of answers in braces (is the "
+                                  "blank line before the next question missing?)");
 
-        GiftText answers = trimmed(slice(text, open + 1, close));
+        GiftText answers = trimmed(slice(text, braces.open + 1, braces.close));
         const qsizetype general = find(answers, "####");
         if (general >= 0) {
             TextFormat backgroundFormat = format;
@@ -269,26 +241,80 @@ private:
             q.background = textOf(background, backgroundFormat, &pictures);
             answers = trimmed(slice(answers, 0, general));
         }
+        if (const std::optional<QString> problem = kindProblem(answers))
+            return problem;
+        if (readAnswers(answers, format, pictures, q))
+            q.leftOut << QStringLiteral("the feedback of its answers has no place in a bank");
+        q.leftOut << picturesLeftOut(pictures);
+        if (const std::optional<QString> problem = choiceProblem(q.answers))
+            return problem;
+        q.level = category_.level;
+        q.area = category_.area;
+        return std::nullopt;
+    }
+
+    // Where the first set of answers opens and closes, and how many sets there are.
+    struct AnswerBraces {
+        qsizetype open = -1;
+        qsizetype close = -1;
+        int count = 0;
+    };
+
+    // The braces must balance before anything else is read.
+    AnswerBraces answerBraces(const GiftText& text) const {
+        AnswerBraces braces;
+        int openLine = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (is(text[i], '{')) {
+                if (openLine > 0)
+                    fault(text[i].line, QStringLiteral("a { inside the answers that the { of "
+                                                       "line %1 opened")
+                                            .arg(openLine));
+                openLine = text[i].line;
+                if (braces.count++ == 0)
+                    braces.open = static_cast<qsizetype>(i);
+            } else if (is(text[i], '}')) {
+                if (openLine == 0)
+                    fault(text[i].line, QStringLiteral("a } that no { opened"));
+                openLine = 0;
+                if (braces.close < 0)
+                    braces.close = static_cast<qsizetype>(i);
+            }
+        }
+        if (openLine > 0)
+            fault(openLine, QStringLiteral("the { of this line is never closed"));
+        return braces;
+    }
+
+    // Why the answers are not those of single-answer multiple choice, told by their marks;
+    // nothing when they are.
+    static std::optional<QString> kindProblem(const GiftText& answers) {
         if (answers.empty())
-            throw Skip{notTaken("an essay question")};
+            return notTaken("an essay question");
         if (is(answers.front(), '#'))
-            throw Skip{notTaken("a numerical question")};
+            return notTaken("a numerical question");
         if (find(answers, "~") < 0) {
             if (find(answers, "=") >= 0 && find(answers, "->") >= 0)
-                throw Skip{notTaken("a matching question")};
+                return notTaken("a matching question");
             const qsizetype feedback = find(answers, "#");
             const QString word = raw(trimmed(slice(answers, 0, feedback))).toUpper();
             if (word == QLatin1String("T") || word == QLatin1String("TRUE") ||
                 word == QLatin1String("F") || word == QLatin1String("FALSE"))
-                throw Skip{notTaken("a true/false question")};
-            throw Skip{notTaken("a short-answer question")};
+                return notTaken("a true/false question");
+            return notTaken("a short-answer question");
         }
         if (!is(answers.front(), '~') && !is(answers.front(), '='))
-            throw Skip{QStringLiteral("its answers do not start with = or ~")};
+            return QStringLiteral("its answers do not start with = or ~");
         // Without an answer marked "=", Moodle makes the question one of several right answers.
         if (find(answers, "=") < 0)
-            throw Skip{QStringLiteral("it lets the candidate choose more than one answer")};
+            return QStringLiteral("it lets the candidate choose more than one answer");
+        return std::nullopt;
+    }
 
+    // Adds each answer, "=" right and "~" wrong unless a weight says otherwise; true when any
+    // answer has feedback, which a bank has no place for.
+    static bool readAnswers(const GiftText& answers, TextFormat format, QStringList& pictures,
+                            ForeignQuestion& q) {
         bool answerFeedback = false;
         for (qsizetype start = 0; start < static_cast<qsizetype>(answers.size());) {
             qsizetype next = start + 1;
@@ -319,13 +345,7 @@ private:
                 {textOf(body, answerFormat, &pictures), weight.value_or(right ? 100 : 0)});
             start = next;
         }
-        if (answerFeedback)
-            q.leftOut << QStringLiteral("the feedback of its answers has no place in a bank");
-        q.leftOut << picturesLeftOut(pictures);
-        if (const std::optional<QString> problem = choiceProblem(q.answers))
-            throw Skip{*problem};
-        q.level = category_.level;
-        q.area = category_.area;
+        return answerFeedback;
     }
 
     const QString& fileName_;
@@ -405,6 +425,28 @@ QByteArray writeGift(const std::vector<ForeignQuestion>& questions) {
         out += QStringLiteral("}\n\n");
     }
     return out.toUtf8();
+}
+
+namespace {
+
+class GiftUnit : public FormatUnit {
+public:
+    ForeignBank read(const QByteArray& bytes, const QString& fileName) const override {
+        return readGift(bytes, fileName);
+    }
+    QByteArray write(const std::vector<ForeignQuestion>& questions) const override {
+        return writeGift(questions);
+    }
+    std::vector<QuestionField> noPlaceFor() const override {
+        return {QuestionField::Points, QuestionField::Figures};
+    }
+};
+
+} // namespace
+
+const FormatUnit& giftFormat() {
+    static const GiftUnit unit;
+    return unit;
 }
 
 } // namespace examtrainer::bank

@@ -89,9 +89,10 @@ void takeChanges(DataSource& source, std::optional<std::vector<CategorySource>>&
     if (disabled)
         source.disabled = std::move(*disabled);
     for (auto& [key, question] : changed) {
-        const auto bank =
-            std::find_if(source.banks.begin(), source.banks.end(),
-                         [&name = key.first](const BankSource& b) { return b.name == name; });
+        // A lambda may not capture a structured binding before C++20 as clang 14 reads it.
+        const std::string& bankName = key.first;
+        const auto bank = std::find_if(source.banks.begin(), source.banks.end(),
+                                       [&](const BankSource& b) { return b.name == bankName; });
         if (bank == source.banks.end())
             continue;
         const int16_t number = key.second;

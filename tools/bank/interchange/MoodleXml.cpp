@@ -1,6 +1,7 @@
 #include "MoodleXml.h"
 
 #include "BankError.h"
+#include "FormatUnit.h"
 #include "HtmlText.h"
 
 #include <QUrl>
@@ -93,11 +94,6 @@ struct EmbeddedFile {
     bool shown = false;
 };
 
-// A question that cannot be taken, with why.
-struct Skip {
-    QString reason;
-};
-
 class QuestionReader {
 public:
     QuestionReader(const QString& fileName, ForeignQuestion& question)
@@ -106,9 +102,12 @@ public:
     // The plain text of a text element (questiontext, generalfeedback, answer) and its
     // pictures, in the order the text shows them and then the ones it does not show. A text
     // that names no format is in defaultFormat; what surrounds it, the indentation of the file
-    // among it, is trimmed as Moodle trims it.
+    // among it, is trimmed as Moodle trims it. Once the question is rejected, nothing more is
+    // read.
     QString text(const Node& element, std::vector<ForeignPicture>& pictures,
                  const QString& defaultFormat) {
+        if (rejected_)
+            return {};
         const Node* textNode = element.child(QLatin1String("text"));
         const QString raw = trimmedAsMoodle(textNode ? textNode->text : element.text);
         const QString format = formatOf(element, defaultFormat);
@@ -119,6 +118,8 @@ public:
             plain = plainFromHtml(raw, format == QLatin1String("moodle_auto_format"));
 
         std::vector<EmbeddedFile> files = embeddedFiles(element);
+        if (rejected_)
+            return {};
         for (const QString& src : plain.images)
             picture(src, files, pictures);
         for (EmbeddedFile& file : files) {
@@ -145,6 +146,9 @@ public:
         const QString name = image->text.trimmed().replace(QLatin1Char('/'), QLatin1Char('_'));
         add(pictures, {name, decoded(*data, name)});
     }
+
+    // Why the question cannot be taken, found among its texts; nothing while it can.
+    const std::optional<QString>& rejected() const { return rejected_; }
 
 private:
     // The bytes of a file held in base64, whatever blanks and line ends the file puts among them.
@@ -178,9 +182,11 @@ private:
                 continue;
             const QString name = node.attributes.value(QLatin1String("name")).toString();
             const QString encoding = node.attributes.value(QLatin1String("encoding")).toString();
-            if (!encoding.isEmpty() && encoding != QLatin1String("base64"))
-                throw Skip{QStringLiteral("it embeds \"%1\" in the encoding \"%2\", not base64")
-                               .arg(name, encoding)};
+            if (!encoding.isEmpty() && encoding != QLatin1String("base64")) {
+                rejected_ = QStringLiteral("it embeds \"%1\" in the encoding \"%2\", not base64")
+                                .arg(name, encoding);
+                return {};
+            }
             QString path = node.attributes.value(QLatin1String("path")).toString();
             if (!path.endsWith(QLatin1Char('/')))
                 path += QLatin1Char('/');
@@ -238,6 +244,7 @@ private:
 
     const QString& fileName_;
     ForeignQuestion& question_;
+    std::optional<QString> rejected_;
 };
 
 QString typeName(const QString& type) {
@@ -273,27 +280,38 @@ public:
         q.ordinal = ++ordinal_;
         q.line = static_cast<int>(node.line);
         q.title = node.textOf(QLatin1String("name")).value_or(QString()).trimmed();
-        try {
-            readQuestion(node, type, q);
-        } catch (const Skip& skip) {
+        if (const std::optional<QString> reason = readQuestion(node, type, q)) {
             bank_.skipped.push_back(
-                {q.ordinal, q.line, q.title.isEmpty() ? q.text : q.title, skip.reason});
+                {q.ordinal, q.line, q.title.isEmpty() ? q.text : q.title, *reason});
             return;
         }
         bank_.questions.push_back(std::move(q));
     }
 
 private:
-    void readQuestion(const Node& node, const QString& type, ForeignQuestion& q) {
+    // Reads one question into q; why it is not taken when it is not.
+    std::optional<QString> readQuestion(const Node& node, const QString& type, ForeignQuestion& q) {
         if (type != QLatin1String("multichoice"))
-            throw Skip{QStringLiteral("it is %1; only single-answer multiple choice is taken")
-                           .arg(typeName(type))};
+            return QStringLiteral("it is %1; only single-answer multiple choice is taken")
+                .arg(typeName(type));
         // Moodle reads "false", "0" and an empty element as more than one answer.
         const QString single =
             node.textOf(QLatin1String("single")).value_or(QStringLiteral("true")).trimmed();
         if (single == QLatin1String("false") || single == QLatin1String("0") || single.isEmpty())
-            throw Skip{QStringLiteral("it lets the candidate choose more than one answer")};
+            return QStringLiteral("it lets the candidate choose more than one answer");
+        if (const std::optional<QString> problem = readTexts(node, q))
+            return problem;
+        if (const std::optional<QString> problem = choiceProblem(q.answers))
+            return problem;
 
+        if (const std::optional<QString> grade = node.textOf(QLatin1String("defaultgrade")))
+            q.points = grade->trimmed();
+        return readTags(node, q);
+    }
+
+    // The question's text, background and answers, with their pictures; why the question is
+    // not taken when one of them rejects it.
+    std::optional<QString> readTexts(const Node& node, ForeignQuestion& q) {
         // The other texts of the question are in the format of its text, unless they name their
         // own.
         QuestionReader texts(fileName_, q);
@@ -303,11 +321,15 @@ private:
                                    : QStringLiteral("html");
         if (questionText)
             q.text = texts.text(*questionText, q.figures, format);
+        if (texts.rejected())
+            return texts.rejected();
         texts.oldImage(node, q.figures);
         if (const Node* feedback = node.child(QLatin1String("generalfeedback")))
             q.background = texts.text(*feedback, q.answerFigures, format);
         bool answerFeedback = false;
         for (const Node& answer : node.children) {
+            if (texts.rejected())
+                return texts.rejected();
             if (answer.name != QLatin1String("answer"))
                 continue;
             ForeignAnswer a;
@@ -318,14 +340,15 @@ private:
                     !texts.text(*feedback, q.answerFigures, format).isEmpty() || answerFeedback;
             q.answers.push_back(a);
         }
+        if (texts.rejected())
+            return texts.rejected();
         if (answerFeedback)
             q.leftOut << QStringLiteral("the feedback of its answers has no place in a bank");
-        if (const std::optional<QString> problem = choiceProblem(q.answers))
-            throw Skip{*problem};
+        return std::nullopt;
+    }
 
-        if (const std::optional<QString> grade = node.textOf(QLatin1String("defaultgrade")))
-            q.points = grade->trimmed();
-
+    // The level and area of knowledge, from the question's tags or else its category.
+    std::optional<QString> readTags(const Node& node, ForeignQuestion& q) const {
         QStringList otherTags;
         std::set<QString> levels;
         if (const Node* tags = node.child(QLatin1String("tags"))) {
@@ -339,11 +362,12 @@ private:
             }
         }
         if (levels.size() > 1)
-            throw Skip{QStringLiteral("it is tagged with more than one level")};
+            return QStringLiteral("it is tagged with more than one level");
         q.level = levels.empty() ? category_.level : std::optional<QString>(*levels.begin());
         q.area = category_.area;
         if (!q.area && !otherTags.isEmpty())
             q.area = otherTags.first();
+        return std::nullopt;
     }
 
     const QString& fileName_;
@@ -529,6 +553,28 @@ QByteArray writeMoodleXml(const std::vector<ForeignQuestion>& questions) {
     xml.writeEndElement();
     xml.writeEndDocument();
     return bytes;
+}
+
+namespace {
+
+class MoodleXmlUnit : public FormatUnit {
+public:
+    ForeignBank read(const QByteArray& bytes, const QString& fileName) const override {
+        return readMoodleXml(bytes, fileName);
+    }
+    QByteArray write(const std::vector<ForeignQuestion>& questions) const override {
+        return writeMoodleXml(questions);
+    }
+    std::optional<QString> cannotCarry(const ForeignQuestion& question) const override {
+        return moodleCannotCarry(question);
+    }
+};
+
+} // namespace
+
+const FormatUnit& moodleXmlFormat() {
+    static const MoodleXmlUnit unit;
+    return unit;
 }
 
 } // namespace examtrainer::bank

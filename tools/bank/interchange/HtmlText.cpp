@@ -288,7 +288,44 @@ private:
             name += html_[i++].toLower();
         QString src;
         bool hidden = false;
-        // The attributes, with quoted values that may hold '>'.
+        if (!readAttributes(i, src, hidden) || i >= html_.size())
+            return false;
+        pos_ = i + 1;
+
+        // What the page never shows is no part of the text: the MathML that stands beside a
+        // formula's picture for screen readers, say.
+        if (!closing && hidden) {
+            if (!isVoidTag(name) && html_[i - 1] != QLatin1Char('/'))
+                skipElement(name);
+            return true;
+        }
+
+        element(name, closing, src);
+        return true;
+    }
+
+    // What an element's tag does to the text.
+    void element(const QString& name, bool closing, const QString& src) {
+        if (!closing && (name == QLatin1String("script") || name == QLatin1String("style"))) {
+            skipPast(QStringLiteral("</") + name);
+            skipPast(QStringLiteral(">"));
+        } else if (name == QLatin1String("br")) {
+            hardBreak();
+        } else if (name == QLatin1String("pre")) {
+            softBreak();
+            inPre_ = closing ? std::max(0, inPre_ - 1) : inPre_ + 1;
+        } else if (isBlockTag(name)) {
+            softBreak();
+        } else if (name == QLatin1String("td") || name == QLatin1String("th")) {
+            pendingSpace_ = true;
+        } else if (name == QLatin1String("img") && !closing) {
+            images_ << src;
+        }
+    }
+
+    // Reads the attributes from i up to the tag's '>', with quoted values that may hold '>': the
+    // picture's source, and whether the element is hidden. False when a quote never closes.
+    bool readAttributes(qsizetype& i, QString& src, bool& hidden) const {
         while (i < html_.size() && html_[i] != QLatin1Char('>')) {
             if (html_[i].isSpace() || html_[i] == QLatin1Char('/')) {
                 ++i;
@@ -326,33 +363,6 @@ private:
                                                            .toLower()
                                                            .contains(QLatin1String("display:none")))
                 hidden = true;
-        }
-        if (i >= html_.size())
-            return false;
-        pos_ = i + 1;
-
-        // What the page never shows is no part of the text: the MathML that stands beside a
-        // formula's picture for screen readers, say.
-        if (!closing && hidden) {
-            if (!isVoidTag(name) && html_[i - 1] != QLatin1Char('/'))
-                skipElement(name);
-            return true;
-        }
-
-        if (!closing && (name == QLatin1String("script") || name == QLatin1String("style"))) {
-            skipPast(QStringLiteral("</") + name);
-            skipPast(QStringLiteral(">"));
-        } else if (name == QLatin1String("br")) {
-            hardBreak();
-        } else if (name == QLatin1String("pre")) {
-            softBreak();
-            inPre_ = closing ? std::max(0, inPre_ - 1) : inPre_ + 1;
-        } else if (isBlockTag(name)) {
-            softBreak();
-        } else if (name == QLatin1String("td") || name == QLatin1String("th")) {
-            pendingSpace_ = true;
-        } else if (name == QLatin1String("img") && !closing) {
-            images_ << src;
         }
         return true;
     }

@@ -1,6 +1,7 @@
 #include "AikenFormat.h"
 
 #include "BankError.h"
+#include "FormatUnit.h"
 #include "HtmlText.h"
 
 #include <QRegularExpression>
@@ -35,6 +36,32 @@ struct Choice {
     QChar letter;
     QString text;
 };
+
+// The question's answers, right the one its ANSWER line names, into q; why the question is not
+// taken when it is not.
+std::optional<QString> keyedAnswers(const std::vector<Choice>& choices, const QString& named,
+                                    ForeignQuestion& q) {
+    const std::optional<QChar> letter = namedLetter(named);
+    std::optional<QString> problem;
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        q.answers.push_back({choices[i].text, choices[i].letter == letter ? 100.0 : 0.0});
+        for (std::size_t k = 0; k < i; ++k) {
+            if (choices[k].letter == choices[i].letter)
+                problem = QStringLiteral("two answers have the letter %1").arg(choices[i].letter);
+        }
+    }
+    if (problem)
+        return problem;
+    if (!letter)
+        return named.isEmpty() ? QStringLiteral("its ANSWER line names no letter")
+                               : QStringLiteral("its ANSWER line names \"%1\", not the one letter "
+                                                "of its right answer")
+                                     .arg(named);
+    if (rightAnswer(q.answers) < 0)
+        return QStringLiteral("its ANSWER line names %1, which is none of its answers")
+            .arg(*letter);
+    return choiceProblem(q.answers);
+}
 
 } // namespace
 
@@ -78,29 +105,8 @@ ForeignBank readAiken(const QByteArray& bytes, const QString& fileName) {
             q.ordinal = ++ordinal;
             q.line = start;
             q.text = tidyPlain(text.join(QLatin1Char('\n')));
-            const QString named = key.captured(1).trimmed();
-            const std::optional<QChar> letter = namedLetter(named);
-            std::optional<QString> problem;
-            for (std::size_t i = 0; i < choices.size(); ++i) {
-                q.answers.push_back({choices[i].text, choices[i].letter == letter ? 100.0 : 0.0});
-                for (std::size_t k = 0; k < i; ++k) {
-                    if (choices[k].letter == choices[i].letter)
-                        problem =
-                            QStringLiteral("two answers have the letter %1").arg(choices[i].letter);
-                }
-            }
-            if (!problem && !letter)
-                problem = named.isEmpty()
-                              ? QStringLiteral("its ANSWER line names no letter")
-                              : QStringLiteral("its ANSWER line names \"%1\", not the one letter "
-                                               "of its right answer")
-                                    .arg(named);
-            if (!problem && rightAnswer(q.answers) < 0)
-                problem = QStringLiteral("its ANSWER line names %1, which is none of its answers")
-                              .arg(*letter);
-            if (!problem)
-                problem = choiceProblem(q.answers);
-            if (problem)
+            if (const std::optional<QString> problem =
+                    keyedAnswers(choices, key.captured(1).trimmed(), q))
                 bank.skipped.push_back({q.ordinal, q.line, q.text, *problem});
             else
                 bank.questions.push_back(std::move(q));
@@ -160,6 +166,32 @@ QByteArray writeAiken(const std::vector<ForeignQuestion>& questions) {
                QStringLiteral("\n\n");
     }
     return out.toUtf8();
+}
+
+namespace {
+
+class AikenUnit : public FormatUnit {
+public:
+    ForeignBank read(const QByteArray& bytes, const QString& fileName) const override {
+        return readAiken(bytes, fileName);
+    }
+    QByteArray write(const std::vector<ForeignQuestion>& questions) const override {
+        return writeAiken(questions);
+    }
+    std::optional<QString> cannotCarry(const ForeignQuestion& question) const override {
+        return aikenCannotCarry(question);
+    }
+    std::vector<QuestionField> noPlaceFor() const override {
+        return {QuestionField::Level, QuestionField::Points, QuestionField::Area,
+                QuestionField::Background, QuestionField::Figures};
+    }
+};
+
+} // namespace
+
+const FormatUnit& aikenFormat() {
+    static const AikenUnit unit;
+    return unit;
 }
 
 } // namespace examtrainer::bank

@@ -1,9 +1,8 @@
 #include "BankExport.h"
 
-#include "AikenFormat.h"
 #include "BankError.h"
-#include "GiftFormat.h"
-#include "MoodleXml.h"
+#include "CheckReport.h"
+#include "FormatUnit.h"
 #include "SourceJson.h"
 #include "platform/AnsiText.h"
 
@@ -13,10 +12,6 @@
 namespace examtrainer::bank {
 
 namespace {
-
-struct Skip {
-    QString reason;
-};
 
 // A stored text with "\n" between its lines.
 QString plain(const std::string& text, CodePage page) {
@@ -46,27 +41,28 @@ std::vector<ForeignPicture> pictures(const std::optional<FigureList>& list,
     return out;
 }
 
-ForeignQuestion foreignQuestion(const BankSource& bank, const QuestionSource& source,
-                                const DataSource& all) {
+// The question as an interchange file holds it, read into q; why it cannot be written when it
+// is not complete in the source.
+std::optional<QString> foreignQuestion(const BankSource& bank, const QuestionSource& source,
+                                       const DataSource& all, ForeignQuestion& q) {
     const CodePage page = codePageOf(all);
-    ForeignQuestion q;
     q.ordinal = source.number;
     q.title = QStringLiteral("%1 %2").arg(fromAnsi(bank.name, page)).arg(source.number);
     if (!source.question || source.question->empty())
-        throw Skip{QStringLiteral("it has no question text")};
+        return QStringLiteral("it has no question text");
     q.text = plain(*source.question, page);
     if (!source.answers)
-        throw Skip{QStringLiteral("it has no answers")};
+        return QStringLiteral("it has no answers");
     std::vector<std::optional<std::string>> answers = *source.answers;
     if (answers.size() == 4 && answers[3] && answers[3]->empty())
         answers.pop_back();
     for (std::size_t i = 0; i < answers.size(); ++i) {
         if (!answers[i] || answers[i]->empty())
-            throw Skip{QStringLiteral("it has no answer %1").arg(QLatin1Char(char('a' + i)))};
+            return QStringLiteral("it has no answer %1").arg(QLatin1Char(char('a' + i)));
     }
     if (!source.key || source.key->size() != 1 || (*source.key)[0] < 'a' ||
         static_cast<std::size_t>((*source.key)[0] - 'a') >= answers.size())
-        throw Skip{QStringLiteral("it has no key that names one of its answers")};
+        return QStringLiteral("it has no key that names one of its answers");
     for (std::size_t i = 0; i < answers.size(); ++i)
         q.answers.push_back({plain(*answers[i], page),
                              static_cast<std::size_t>((*source.key)[0] - 'a') == i ? 100.0 : 0.0});
@@ -84,53 +80,40 @@ ForeignQuestion foreignQuestion(const BankSource& bank, const QuestionSource& so
         q.background = plain(*source.comments, page);
     q.figures = pictures(source.figures, all, q);
     q.answerFigures = pictures(source.answerFigures, all, q);
-    return q;
-}
-
-std::optional<QString> cannotCarry(InterchangeFormat format, const ForeignQuestion& q) {
-    switch (format) {
-    case InterchangeFormat::Moodle:
-        return moodleCannotCarry(q);
-    case InterchangeFormat::Aiken:
-        return aikenCannotCarry(q);
-    case InterchangeFormat::Gift:
-        break;
-    }
     return std::nullopt;
 }
 
+// How the export names each field a format may have no place for, and whether a question holds
+// it.
+struct Field {
+    QuestionField field;
+    const char* name;
+    bool (*has)(const ForeignQuestion&);
+};
+const Field kFields[] = {
+    {QuestionField::Points, "points other than 1",
+     [](const ForeignQuestion& q) { return q.points && *q.points != QLatin1String("1"); }},
+    {QuestionField::Figures, "figures",
+     [](const ForeignQuestion& q) { return !q.figures.empty() || !q.answerFigures.empty(); }},
+    {QuestionField::Level, "levels", [](const ForeignQuestion& q) { return q.level.has_value(); }},
+    {QuestionField::Area, "areas of knowledge",
+     [](const ForeignQuestion& q) { return q.area.has_value(); }},
+    {QuestionField::Background, "background texts",
+     [](const ForeignQuestion& q) { return q.background && !q.background->isEmpty(); }},
+};
+
 // One line per kind of field the format has no place for, with how many questions lose it.
 QStringList dropped(InterchangeFormat format, const std::vector<ForeignQuestion>& questions) {
-    struct Field {
-        const char* name;
-        bool (*has)(const ForeignQuestion&);
-    };
-    static const Field kPoints{"points other than 1", [](const ForeignQuestion& q) {
-                                   return q.points && *q.points != QLatin1String("1");
-                               }};
-    static const Field kFigures{"figures", [](const ForeignQuestion& q) {
-                                    return !q.figures.empty() || !q.answerFigures.empty();
-                                }};
-    static const Field kLevel{"levels",
-                              [](const ForeignQuestion& q) { return q.level.has_value(); }};
-    static const Field kArea{"areas of knowledge",
-                             [](const ForeignQuestion& q) { return q.area.has_value(); }};
-    static const Field kBackground{"background texts", [](const ForeignQuestion& q) {
-                                       return q.background && !q.background->isEmpty();
-                                   }};
-    std::vector<Field> fields;
-    if (format == InterchangeFormat::Gift)
-        fields = {kPoints, kFigures};
-    else if (format == InterchangeFormat::Aiken)
-        fields = {kLevel, kPoints, kArea, kBackground, kFigures};
     QStringList lines;
-    for (const Field& field : fields) {
+    for (const QuestionField dropped : formatUnit(format).noPlaceFor()) {
+        const Field& field =
+            *std::find_if(std::begin(kFields), std::end(kFields),
+                          [dropped](const Field& f) { return f.field == dropped; });
         const auto n = std::count_if(questions.begin(), questions.end(), field.has);
         if (n > 0)
-            lines << QStringLiteral("%1 has no place for %2: left out of %3 %4")
-                         .arg(displayName(format), QLatin1String(field.name))
-                         .arg(n)
-                         .arg(QLatin1String(n == 1 ? "question" : "questions"));
+            lines << QStringLiteral("%1 has no place for %2: left out of %3")
+                         .arg(displayName(format), QLatin1String(field.name),
+                              counted(static_cast<std::size_t>(n), "question", "questions"));
     }
     return lines;
 }
@@ -164,14 +147,10 @@ ExportOutcome exportBank(const ExportRequest& request) {
     for (const QuestionSource& question : ordered) {
         const QString label =
             QStringLiteral("bank \"%1\", question %2").arg(bankName).arg(question.number);
-        std::optional<QString> problem;
         ForeignQuestion q;
-        try {
-            q = foreignQuestion(*bank, question, source);
-            problem = cannotCarry(request.format, q);
-        } catch (const Skip& skip) {
-            problem = skip.reason;
-        }
+        std::optional<QString> problem = foreignQuestion(*bank, question, source, q);
+        if (!problem)
+            problem = formatUnit(request.format).cannotCarry(q);
         if (problem) {
             outcome.lines << label + QStringLiteral(": skipped: ") + *problem;
             ++outcome.skipped;
@@ -190,27 +169,15 @@ ExportOutcome exportBank(const ExportRequest& request) {
         return outcome;
     }
 
-    QByteArray bytes;
-    switch (request.format) {
-    case InterchangeFormat::Moodle:
-        bytes = writeMoodleXml(questions);
-        break;
-    case InterchangeFormat::Gift:
-        bytes = writeGift(questions);
-        break;
-    case InterchangeFormat::Aiken:
-        bytes = writeAiken(questions);
-        break;
-    }
+    const QByteArray bytes = formatUnit(request.format).write(questions);
     QSaveFile file(request.file);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw BankError(request.file.toStdString() + ": cannot be written");
     outcome.written = true;
     outcome.lines << QStringLiteral("%1: wrote %2 of bank \"%3\" as %4; skipped %5")
                          .arg(request.file)
-                         .arg(outcome.exported == 1
-                                  ? QStringLiteral("1 question")
-                                  : QStringLiteral("%1 questions").arg(outcome.exported))
+                         .arg(counted(static_cast<std::size_t>(outcome.exported), "question",
+                                      "questions"))
                          .arg(bankName, displayName(request.format))
                          .arg(outcome.skipped);
     return outcome;

@@ -271,7 +271,7 @@ private slots:
                  qPrintable(window.lastProblem()));
         QVERIFY(child<QLabel>(window.lastReport(), "reportSummary")
                     ->text()
-                    .contains(QStringLiteral("0 error(s)")));
+                    .contains(QStringLiteral("0 errors")));
 
         // The trainer draws the test from the built tree, shows it and opens the figure.
         const DataRootOverride root(tree);

@@ -2,6 +2,7 @@
 
 #include "BankError.h"
 #include "BrowserPanel.h"
+#include "CheckReport.h"
 #include "FindingsPanel.h"
 #include "InterchangeDialogs.h"
 #include "QuestionForm.h"
@@ -662,11 +663,10 @@ bool EditorWindow::importBank(const bank::ImportRequest& given) {
     if (after)
         model_.replaceSource(std::move(*after), tr("Import bank \"%1\"").arg(given.bank.trimmed()));
     showReport(tr("Import"),
-               outcome.written
-                   ? tr("%n question(s) imported into the bank \"%1\"; Undo takes them back.",
-                        nullptr, outcome.imported)
-                         .arg(given.bank.trimmed())
-                   : tr("Nothing was imported."),
+               outcome.written ? tr("%1 imported into the bank \"%2\"; Undo takes them back.")
+                                     .arg(bank::counted(outcome.imported, "question", "questions"),
+                                          given.bank.trimmed())
+                               : tr("Nothing was imported."),
                lines);
     if (after) {
         const int bank = model_.bankIndex(storedText(given.bank.trimmed()).value_or(std::string()));
@@ -709,8 +709,9 @@ bool EditorWindow::exportBank(const bank::ExportRequest& given) {
     for (QString line : outcome.lines)
         lines << line.replace(request.source, tr("the source"));
     showReport(tr("Export"),
-               outcome.written ? tr("%n question(s) written to %1.", nullptr, outcome.exported)
-                                     .arg(QDir::toNativeSeparators(given.file))
+               outcome.written ? tr("%1 written to %2.")
+                                     .arg(bank::counted(outcome.exported, "question", "questions"),
+                                          QDir::toNativeSeparators(given.file))
                                : tr("Nothing was written."),
                lines);
     return outcome.written;
@@ -744,13 +745,14 @@ bool EditorWindow::buildTreeInto(const QString& folder) {
     if (!lines.isEmpty())
         lines << QString();
     lines << report.summary().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    showReport(tr("Build Tree"),
-               tr("The tree is built in %1 and checked: %2, %3. Point the trainer at it with "
-                  "EXAMTRAINER_DATA_ROOT=%1.")
-                   .arg(QDir::toNativeSeparators(folder),
-                        tr("%n error(s)", nullptr, report.count(bank::Severity::Error)),
-                        tr("%n warning(s)", nullptr, report.count(bank::Severity::Warning))),
-               lines);
+    showReport(
+        tr("Build Tree"),
+        tr("The tree is built in %1 and checked: %2, %3. Point the trainer at it with "
+           "EXAMTRAINER_DATA_ROOT=%1.")
+            .arg(QDir::toNativeSeparators(folder),
+                 bank::counted(report.count(bank::Severity::Error), "error", "errors"),
+                 bank::counted(report.count(bank::Severity::Warning), "warning", "warnings")),
+        lines);
     return true;
 }
 

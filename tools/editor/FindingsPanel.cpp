@@ -1,5 +1,6 @@
 #include "FindingsPanel.h"
 
+#include "CheckReport.h"
 #include "SourceChecker.h"
 #include "SourceModel.h"
 #include "StoredText.h"
@@ -107,8 +108,8 @@ void FindingsPanel::markOlder() {
         for (int column = 0; column < list_->columnCount(); ++column)
             item->setForeground(column, behind == 0 ? QBrush() : older);
         item->setToolTip(0, behind == 0 ? QString()
-                                        : tr("Found in the source as it was %n change(s) ago",
-                                             nullptr, static_cast<int>(behind)));
+                                        : tr("Found in the source as it was %1 ago")
+                                              .arg(bank::counted(behind, "change", "changes")));
     }
 }
 
@@ -117,8 +118,8 @@ void FindingsPanel::updateStatus() {
     int warnings = 0;
     for (const bank::PlacedFinding& f : checker_.findings())
         ++(f.finding.severity == bank::Severity::Error ? errors : warnings);
-    QString text = tr("%n error(s)", nullptr, errors) + QStringLiteral(", ") +
-                   tr("%n warning(s)", nullptr, warnings);
+    QString text = bank::counted(errors, "error", "errors") + QStringLiteral(", ") +
+                   bank::counted(warnings, "warning", "warnings");
     const quint64 checked = checker_.checkedVersion();
     if (checker_.isChecking())
         text += tr(" — checking…");

@@ -1,5 +1,6 @@
 #include "TestSetPanel.h"
 
+#include "CheckReport.h"
 #include "SourceChecker.h"
 #include "SourceModel.h"
 #include "StoredText.h"
@@ -388,7 +389,8 @@ void TestSetPanel::showPrediction(quint64 version, const bank::DrawingSummary& s
     const quint64 behind = model_.version() - version;
     html += tr("<p>Drawn %1 times as the trainer draws it, from the source as it stands%2.</p>")
                 .arg(total)
-                .arg(behind == 0 ? QString() : tr(" %n change(s) ago", nullptr, int(behind)));
+                .arg(behind == 0 ? QString()
+                                 : tr(" %1 ago").arg(bank::counted(behind, "change", "changes")));
     if (total == 0) {
         for (const auto& [ending, count] : summary.endings)
             html += tr("<p><b>No test can be drawn:</b> %1</p>").arg(escaped(ending));
@@ -430,9 +432,9 @@ void TestSetPanel::showPrediction(quint64 version, const bank::DrawingSummary& s
         QStringList names;
         for (const QString& name : never)
             names << escaped(name);
-        html += tr("<p><b>%n linked question(s) never drawn:</b> %1</p>", nullptr,
-                   static_cast<int>(never.size()))
-                    .arg(names.join(QStringLiteral(", ")));
+        html += tr("<p><b>%1 never drawn:</b> %2</p>")
+                    .arg(bank::counted(never.size(), "linked question", "linked questions"),
+                         names.join(QStringLiteral(", ")));
     }
     prediction_->setHtml(html);
 }
@@ -562,7 +564,7 @@ void TestSetPanel::linkSelected() {
     if (chosen.empty())
         return;
     const bank::DataSource& source = model_.source();
-    change(tr("Link %n question(s)", nullptr, static_cast<int>(chosen.size())), -1,
+    change(tr("Link %1").arg(bank::counted(chosen.size(), "question", "questions")), -1,
            [&](std::vector<bank::CategorySource>& categories) {
                bank::TestSetSource& test = (*categories[at->first].tests)[at->second];
                if (!test.links)
@@ -594,7 +596,7 @@ void TestSetPanel::unlinkSelected() {
     if (rows.empty())
         return;
     std::sort(rows.rbegin(), rows.rend());
-    change(tr("Unlink %n question(s)", nullptr, static_cast<int>(rows.size())), -1,
+    change(tr("Unlink %1").arg(bank::counted(rows.size(), "question", "questions")), -1,
            [&](std::vector<bank::CategorySource>& categories) {
                std::vector<bank::LinkRecord>& links =
                    *(*categories[at->first].tests)[at->second].links;

@@ -5,7 +5,6 @@
 #include "exam/ExamWindow.h"
 #include "exam/TagsPendingDialog.h"
 #include "generation/TestGenerator.h"
-#include "platform/AnsiText.h"
 #include "platform/Errors.h"
 #include "platform/WindowStacking.h"
 #include "results/FinishConfirmDialog.h"
@@ -13,7 +12,6 @@
 #include "review/FigureWindow.h"
 #include "review/ReviewTexts.h"
 
-#include <QLabel>
 #include <utility>
 
 namespace examtrainer {
@@ -26,16 +24,6 @@ template <typename Window> void discardLater(std::unique_ptr<Window>& window) {
         window.release()->deleteLater();
     }
 }
-
-// The texts of a results row as the candidate sees them.
-ResultRowCells rowCells(const QWidget* results, int row) {
-    auto cell = [results](const QString& name) {
-        const auto* label = results ? results->findChild<const QLabel*>(name) : nullptr;
-        return label ? toAnsi(label->text()).value_or(std::string()) : std::string();
-    };
-    return {cell(QStringLiteral("Text2(%1)").arg(row)), cell(QStringLiteral("Text3(%1)").arg(row)),
-            cell(QStringLiteral("Text3(%1)").arg(54 + row))};
-}
 } // namespace
 
 WindowRegistry::WindowRegistry(ExamState& state, HostServices services)
@@ -44,9 +32,7 @@ WindowRegistry::WindowRegistry(ExamState& state, HostServices services)
 WindowRegistry::~WindowRegistry() = default;
 
 bool WindowRegistry::openStartScreen() {
-    startScreen_ = std::make_unique<TestSelectionDialog>(
-        state_, services_, *backdrop_,
-        [this](const std::string& testName) { runGeneration(testName); });
+    startScreen_ = std::make_unique<TestSelectionDialog>(state_, services_, *backdrop_, *this);
     if (!startScreen_->load())
         return false;
     keepAbove(startScreen_.get(), backdrop_.get());
@@ -95,13 +81,8 @@ FigureWindow* WindowRegistry::figureWindow() const {
 }
 
 TagsPendingDialog& WindowRegistry::tagsPendingDialog() {
-    if (!tagsPending_) {
-        tagsPending_ = std::make_unique<TagsPendingDialog>();
-        QObject::connect(tagsPending_.get(), &TagsPendingDialog::cancelAllTags, [this] {
-            if (examWindow_)
-                examWindow_->cancelAllTags();
-        });
-    }
+    if (!tagsPending_)
+        tagsPending_ = std::make_unique<TagsPendingDialog>(*this);
     return *tagsPending_;
 }
 
@@ -112,16 +93,13 @@ TimeWarningDialog& WindowRegistry::timeWarningDialog() {
 }
 
 FinishConfirmDialog& WindowRegistry::finishConfirmDialog() {
-    if (!finishConfirm_) {
-        finishConfirm_ = std::make_unique<FinishConfirmDialog>();
-        QObject::connect(finishConfirm_.get(), &FinishConfirmDialog::getResult,
-                         [this] { getResult(); });
-    }
+    if (!finishConfirm_)
+        finishConfirm_ = std::make_unique<FinishConfirmDialog>(*this);
     return *finishConfirm_;
 }
 
-void WindowRegistry::runGeneration(const std::string& testName) {
-    generateTest(state_, testName, *services_.random);
+void WindowRegistry::generateTest(const std::string& testName) {
+    examtrainer::generateTest(state_, testName, *services_.random);
     auto exam = std::make_unique<ExamWindow>(state_, services_, *this);
     exam->load(testName);
     examWindow_ = std::move(exam);
@@ -174,6 +152,11 @@ void WindowRegistry::showFinishConfirmation(const QString& message) {
     present(&dialog);
 }
 
+void WindowRegistry::cancelAllTags() {
+    if (examWindow_)
+        examWindow_->cancelAllTags();
+}
+
 void WindowRegistry::getResult() {
     if (examWindow_)
         examWindow_->examClock().stop();
@@ -224,7 +207,7 @@ void WindowRegistry::endTestRun() {
 void WindowRegistry::openQuestionReview(int row) {
     state_.reviewRow = static_cast<int16_t>(row);
     state_.reviewSlot = static_cast<int16_t>(row + 27 * state_.resultsPage);
-    const ResultRowCells cells = rowCells(resultsWindow_.get(), row);
+    const ResultRowCells cells = resultsWindow_ ? resultsWindow_->rowCells(row) : ResultRowCells{};
     try {
         state_.reviewComment = readReviewComment(state_, state_.reviewSlot, cells.questionNumber);
         if (!referenceWindow_) {
@@ -251,12 +234,13 @@ void WindowRegistry::closeQuestionReview() {
 }
 
 FigureWindow& WindowRegistry::openFigureWindow() {
-    if (!figureWindow_) {
-        figureWindow_ = std::make_unique<FigureWindow>(state_, services_);
-        QObject::connect(figureWindow_.get(), &FigureWindow::closed,
-                         [this] { discardLater(figureWindow_); });
-    }
+    if (!figureWindow_)
+        figureWindow_ = std::make_unique<FigureWindow>(state_, services_, this);
     return *figureWindow_;
+}
+
+void WindowRegistry::figureWindowClosed() {
+    discardLater(figureWindow_);
 }
 
 void WindowRegistry::showFigure(FigureList list, int field) {

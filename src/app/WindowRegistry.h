@@ -1,9 +1,13 @@
 #pragma once
 
 #include "catalogue/BackdropHost.h"
+#include "catalogue/TestSelectionHost.h"
 #include "exam/ExamWindowHost.h"
+#include "exam/TagsPendingHost.h"
 #include "platform/HostServices.h"
+#include "results/FinishConfirmHost.h"
 #include "results/ResultsWindow.h"
+#include "review/FigureWindowHost.h"
 #include "review/ReferenceWindow.h"
 #include "state/ExamState.h"
 
@@ -25,9 +29,13 @@ class TimeWarningDialog;
 // dialogs once, then only shown and hidden; the review window until its "Close"; the figure
 // window until the candidate closes it.
 class WindowRegistry : public BackdropHost,
+                       public TestSelectionHost,
                        public ExamWindowHost,
+                       public TagsPendingHost,
+                       public FinishConfirmHost,
                        public ResultsWindowHost,
-                       public ReferenceWindowHost {
+                       public ReferenceWindowHost,
+                       public FigureWindowHost {
 public:
     WindowRegistry(ExamState& state, HostServices services);
     ~WindowRegistry() override;
@@ -48,12 +56,17 @@ public:
 
     void bringWindowsAboveBackdrop() override;
     void backdropOnScreen() override;
+    // Draws the confirmed test, loads the exam window for it, shows it and closes the start
+    // screen. A failure leaves the start screen as it was.
+    void generateTest(const std::string& testName) override;
     void restackFloatingWindows() override;
     void showTagsPending(const QString& message) override;
     void showTimeWarning() override;
     void hideTimeWarning() override;
     void showFinishConfirmation(const QString& message) override;
     void gradeExam() override;
+    void cancelAllTags() override;
+    void getResult() override;
 
     void printResultReport() override;
     // "End" on the results window: the test is forgotten and a fresh start screen shown.
@@ -66,12 +79,9 @@ public:
     // the finish confirmation to the front, a review list the figure window only, also when
     // nothing is picked.
     void showFigure(FigureList list, int field) override;
+    void figureWindowClosed() override;
 
 private:
-    // Draws the confirmed test, loads the exam window for it, shows it and closes the start
-    // screen. A failure leaves the start screen as it was.
-    void runGeneration(const std::string& testName);
-    void getResult();
     FigureWindow& openFigureWindow();
     // Shows a window, or brings it to the front when it is on the screen already.
     void present(QWidget* window);

@@ -25,10 +25,10 @@ constexpr uint32_t kWindowColour = 0x00FFC0C0;
 } // namespace
 
 TestSelectionDialog::TestSelectionDialog(ExamState& state, HostServices services,
-                                         Backdrop& backdrop, GenerateTest generateTest,
+                                         Backdrop& backdrop, TestSelectionHost& host,
                                          QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), state_(state), services_(services),
-      backdrop_(backdrop), generateTest_(std::move(generateTest)) {
+      backdrop_(backdrop), host_(host) {
     setObjectName(QStringLiteral("Dialog"));
     presentAs(this, WindowRole::Floating);
     setWindowTitle(QStringLiteral("Test Selection"));
@@ -53,14 +53,14 @@ void TestSelectionDialog::buildControls() {
     informationLine->setObjectName(QStringLiteral("Label1"));
     placeTwips(informationLine, 240, 3120, 5115, 495);
     informationLine->setAlignment(Qt::AlignCenter);
-    informationLine->setFont(designFont(QStringLiteral("Arial"), 20.25, true));
+    informationLine->setFont(arial(20.25, true));
     setTextColour(informationLine, bgrColor(0x00C00000));
 
     auto* titleBlock = new QLabel(QStringLiteral("Pilot Licence\nTheory Examinations"), this);
     titleBlock->setObjectName(QStringLiteral("Text1"));
     placeTwips(titleBlock, 240, 3600, 5115, 855);
     titleBlock->setAlignment(Qt::AlignCenter);
-    titleBlock->setFont(designFont(QStringLiteral("Arial"), 15.75, true));
+    titleBlock->setFont(arial(15.75, true));
 
     auto* informationLines =
         new QLabel(QStringLiteral("Air law, meteorology, navigation, radiotelephony and more.\n"
@@ -69,19 +69,19 @@ void TestSelectionDialog::buildControls() {
     informationLines->setObjectName(QStringLiteral("Label2"));
     placeTwips(informationLines, 240, 4440, 5115, 495);
     informationLines->setAlignment(Qt::AlignCenter);
-    informationLines->setFont(designFont(QStringLiteral("Arial"), 8.25));
+    informationLines->setFont(arial(8.25));
 
     categoryCombo_ = new QComboBox(this);
     categoryCombo_->setObjectName(QStringLiteral("Combo1"));
     placeTwips(categoryCombo_, 840, 5040, 3975, 360);
-    categoryCombo_->setFont(designFont(QStringLiteral("Arial"), 9.75));
+    categoryCombo_->setFont(arial(9.75));
     categoryCombo_->setPlaceholderText(QStringLiteral("Select a Category"));
     connect(categoryCombo_, &QComboBox::activated, this, &TestSelectionDialog::categoryPicked);
 
     testList_ = new QListWidget(this);
     testList_->setObjectName(QStringLiteral("List1"));
     placeTwips(testList_, 840, 5520, 3975, 2190);
-    testList_->setFont(designFont(QStringLiteral("Arial"), 9.75));
+    testList_->setFont(arial(9.75));
     connect(testList_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         // The double-clicked test is the one confirmed, and the one generation reads as selected.
         testList_->setCurrentItem(item);
@@ -193,7 +193,7 @@ void TestSelectionDialog::confirm() {
         storeTestSettings(state_, settings);
         state_.categoryName = category;
         state_.allottedMinutes = allottedMinutesForConfirm(state_.levelCode);
-        generateTest_(testName);
+        host_.generateTest(testName);
     } catch (const DataError&) {
         // The start screen stays open for another choice instead of retrying the same test.
         hourglass.restore();

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "TestSelectionHost.h"
 #include "platform/HostServices.h"
 #include "state/ExamState.h"
 
 #include <QWidget>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,12 +22,8 @@ class Backdrop;
 class TestSelectionDialog : public QWidget {
     Q_OBJECT
 public:
-    // Called on confirmation with the chosen test's name, after its settings are in the record.
-    // It throws DataError or QuestionShortage when the test cannot be set.
-    using GenerateTest = std::function<void(const std::string& testName)>;
-
     TestSelectionDialog(ExamState& state, HostServices services, Backdrop& backdrop,
-                        GenerateTest generateTest, QWidget* parent = nullptr);
+                        TestSelectionHost& host, QWidget* parent = nullptr);
 
     // The load: covers the screen with the backdrop and lists the categories. False when the
     // category list cannot be read; the candidate has been told and the program is ending.
@@ -49,7 +45,7 @@ private:
     ExamState& state_;
     HostServices services_;
     Backdrop& backdrop_;
-    GenerateTest generateTest_;
+    TestSelectionHost& host_;
 
     QLabel* picture_ = nullptr;
     QComboBox* categoryCombo_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "ExamPictures.h"
 #include "ExamWindowHost.h"
+#include "QuestionGrid.h"
 #include "platform/AnsiText.h"
 #include "platform/ClickableLabel.h"
 #include "platform/NumberText.h"
@@ -17,7 +18,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTextEdit>
@@ -40,15 +40,14 @@ constexpr uint32_t kBrown = 0x00004080;
 constexpr int kAnswerTops[] = {3600, 4560, 5520, 6480};
 const char* const kLetters[] = {"a", "b", "c", "d"};
 
-QColor windowBackground() {
-    return QApplication::palette().color(QPalette::Base);
-}
-QColor buttonText() {
-    return QApplication::palette().color(QPalette::ButtonText);
+// Background and text colour of a control, from the design's colours.
+void colour(QWidget* widget, uint32_t background, uint32_t text) {
+    widget->setPalette(colouredPalette(widget, bgrColor(background), bgrColor(text)));
+    widget->setAutoFillBackground(true);
 }
 
-QFont arial(double points, bool bold = true) {
-    return designFont(QStringLiteral("Arial"), points, bold);
+QColor buttonText() {
+    return QApplication::palette().color(QPalette::ButtonText);
 }
 
 int letterIndex(const std::string& letter) {
@@ -60,48 +59,6 @@ int letterIndex(const std::string& letter) {
 }
 
 const QString kRefuseBeforeStart = QStringLiteral("Please click 'Start' to proceed.");
-
-// Grid boxes keep their numbers and tag marks readable when the time-out disables them: Finish
-// still refuses while tags are set, so the candidate must see which ones.
-void setGridTextColour(QWidget* box, const QColor& colour) {
-    setTextColour(box, colour);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Disabled, QPalette::WindowText, colour);
-    box->setPalette(palette);
-}
-
-// A box of the question-number grid: a framed label with its number in the middle. It draws its
-// line and its one line of text itself, as a label with a box frame would show them: a label
-// lays its text out as a paragraph and outlines its frame through the path stroker on every
-// paint, and the window paints 96 of these whenever it is shown.
-class GridBox : public ClickableLabel {
-public:
-    using ClickableLabel::ClickableLabel;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        const QPalette::ColorGroup group = !isEnabled()       ? QPalette::Disabled
-                                           : isActiveWindow() ? QPalette::Active
-                                                              : QPalette::Inactive;
-        const QColor ink = palette().color(group, QPalette::WindowText);
-        const QRect box = rect();
-        painter.fillRect(box.left(), box.top(), box.width(), 1, ink);
-        painter.fillRect(box.left(), box.bottom(), box.width(), 1, ink);
-        painter.fillRect(box.left(), box.top(), 1, box.height(), ink);
-        painter.fillRect(box.right(), box.top(), 1, box.height(), ink);
-        const QString number = text();
-        if (number.isEmpty())
-            return;
-        const QRectF room = box.adjusted(1, 1, -1, -1);
-        const QFontMetricsF metrics(font());
-        painter.setPen(ink);
-        painter.drawText(
-            QPointF(room.left() + (room.width() - metrics.horizontalAdvance(number)) / 2,
-                    room.top() + (room.height() - metrics.height()) / 2 + metrics.ascent()),
-            number);
-    }
-};
 
 } // namespace
 
@@ -136,22 +93,39 @@ ClickableLabel* ExamWindow::addLabel(const char* name, const QString& text, QRec
 
 void ExamWindow::buildControls() {
     resize(twipsToPixels(12000), twipsToPixels(9000));
-
-    auto restacking = [this](ClickableLabel* label) {
-        connect(label, &ClickableLabel::clicked, this, [this] { host_.restackFloatingWindows(); });
-        return label;
-    };
-    auto colours = [](QWidget* widget, uint32_t background, uint32_t text) {
-        widget->setPalette(colouredPalette(widget, bgrColor(background), bgrColor(text)));
-        widget->setAutoFillBackground(true);
-    };
     // Drawn once and shared: every clickable control shows the same pointer.
     const QCursor pointer = examPointer();
-    auto clickable = [&pointer](QWidget* widget) { widget->setCursor(pointer); };
+    buildDecoration();
+    buildQuestionHeader();
+    buildQuestionAndAnswers(pointer);
+    buildTutorial();
+    buildFigureList(pointer);
+    buildGrid(pointer);
+    buildNavigation(pointer);
+    buildStartAndFinish(pointer);
+    buildClock();
+}
 
-    // Frame bars, header blocks and corner pictures: decoration that only restacks when clicked.
-    // The two header blocks fill the gaps of the question header band in its own cyan, so that
-    // the band reads as one.
+ClickableLabel* ExamWindow::restacking(ClickableLabel* label) {
+    connect(label, &ClickableLabel::clicked, this, [this] { host_.restackFloatingWindows(); });
+    return label;
+}
+
+QTextEdit* ExamWindow::addTextBox(const char* name, QRect twips) {
+    auto* box = new QTextEdit(this);
+    box->setObjectName(QString::fromLatin1(name));
+    placeTwips(box, twips.x(), twips.y(), twips.width(), twips.height());
+    box->setReadOnly(true);
+    box->setAcceptRichText(false);
+    box->setFont(arial(11.25));
+    box->viewport()->installEventFilter(this);
+    return box;
+}
+
+// Frame bars, header blocks and corner pictures: decoration that only restacks when clicked.
+// The two header blocks fill the gaps of the question header band in its own cyan, so that the
+// band reads as one.
+void ExamWindow::buildDecoration() {
     struct Decoration {
         const char* name;
         QRect twips;
@@ -176,10 +150,13 @@ void ExamWindow::buildControls() {
         ClickableLabel* picture = restacking(addLabel(corner.name, QString(), corner.twips));
         picture->setPixmap(drawCornerPicture(picture->size()));
     }
+}
 
+// The test's title, and the band that tells the number and the points of the question on show.
+void ExamWindow::buildQuestionHeader() {
     title_ = restacking(addLabel("Text2", QString(), {1920, 480, 9855, 480}));
-    colours(title_, kBlue, kWhite);
-    title_->setFont(arial(15.75));
+    colour(title_, kBlue, kWhite);
+    title_->setFont(arial(15.75, true));
     title_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
     ClickableLabel* numberCaption =
@@ -190,45 +167,40 @@ void ExamWindow::buildControls() {
     pointsCaption->setAlignment(Qt::AlignRight | Qt::AlignTop);
     questionPoints_ = restacking(addLabel("Label8", QStringLiteral("1"), {11160, 960, 615, 375}));
     for (ClickableLabel* label : {numberCaption, questionNumber_, pointsCaption, questionPoints_}) {
-        colours(label, kCyan, kDarkBlue);
-        label->setFont(arial(11.25));
+        colour(label, kCyan, kDarkBlue);
+        label->setFont(arial(11.25, true));
     }
+}
 
-    auto textBox = [this](const char* name, QRect twips) {
-        auto* box = new QTextEdit(this);
-        box->setObjectName(QString::fromLatin1(name));
-        placeTwips(box, twips.x(), twips.y(), twips.width(), twips.height());
-        box->setReadOnly(true);
-        box->setAcceptRichText(false);
-        box->setFont(arial(11.25, false));
-        box->viewport()->installEventFilter(this);
-        return box;
-    };
-    questionBox_ = textBox("RichTextBox1", {1920, 1200, 9855, 1695});
+void ExamWindow::buildQuestionAndAnswers(const QCursor& pointer) {
+    questionBox_ = addTextBox("RichTextBox1", {1920, 1200, 9855, 1695});
 
     ClickableLabel* selectCaption =
         restacking(addLabel("Label10", QStringLiteral("Select the correct answer from those below"),
                             {1920, 3240, 7215, 375}));
-    colours(selectCaption, kBlue, kWhite);
-    selectCaption->setFont(arial(11.25));
+    colour(selectCaption, kBlue, kWhite);
+    selectCaption->setFont(arial(11.25, true));
     selectCaption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
     for (int i = 0; i < 4; ++i) {
-        answerBoxes_[i] = textBox(qPrintable(QStringLiteral("RichTextBox%1").arg(i + 2)),
-                                  {1920, kAnswerTops[i], 6615, 975});
+        answerBoxes_[i] = addTextBox(qPrintable(QStringLiteral("RichTextBox%1").arg(i + 2)),
+                                     {1920, kAnswerTops[i], 6615, 975});
         auto* button = new QPushButton(QStringLiteral("%1)").arg(kLetters[i]), this);
         button->setObjectName(QStringLiteral("Command%1").arg(i + 1));
         placeTwips(button, 8520, kAnswerTops[i], 615, 975);
-        button->setFont(arial(18));
-        clickable(button);
+        button->setFont(arial(18, true));
+        button->setCursor(pointer);
         connect(button, &QPushButton::clicked, this, [this, i] { answer(i); });
         answerButtons_[i] = button;
     }
+}
 
+// The caption and the five texts of the tutorial; the texts are filled when a test is loaded.
+void ExamWindow::buildTutorial() {
     ClickableLabel* tutorialCaption =
         restacking(addLabel("Label1", QStringLiteral("Tutorial"), {9360, 3240, 2415, 375}));
-    colours(tutorialCaption, kBlue, kWhite);
-    tutorialCaption->setFont(arial(11.25));
+    colour(tutorialCaption, kBlue, kWhite);
+    tutorialCaption->setFont(arial(11.25, true));
     tutorialCaption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     struct Tutorial {
         const char* name;
@@ -240,48 +212,38 @@ void ExamWindow::buildControls() {
           Tutorial{"Text6", 5520, 495}, Tutorial{"Text3", 6000, 495}}) {
         ClickableLabel* text =
             restacking(addLabel(t.name, QString(), {9360, t.top, 2415, t.height}));
-        colours(text, kCyan, kDarkBlue);
+        colour(text, kCyan, kDarkBlue);
         text->setFont(designFont(QStringLiteral("Garamond"), 8.25));
         text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         text->setWordWrap(true);
     }
+}
 
+void ExamWindow::buildFigureList(const QCursor& pointer) {
     figureList_ = new QComboBox(this);
     figureList_->setObjectName(QStringLiteral("Combo1"));
     placeTwips(figureList_, 9360, 6840, 2415, 390);
     makeFigureListBox(figureList_);
-    figureList_->setFont(arial(11.25));
-    colours(figureList_, kBlue, kWhite);
-    colours(figureList_->lineEdit(), kBlue, kWhite);
-    clickable(figureList_);
+    figureList_->setFont(arial(11.25, true));
+    colour(figureList_, kBlue, kWhite);
+    colour(figureList_->lineEdit(), kBlue, kWhite);
+    figureList_->setCursor(pointer);
     connect(figureList_, &QComboBox::activated, this, [this](int index) {
         host_.showFigure(FigureList::Exam, figureFieldAt(figureList_, index));
     });
     connect(figureList_, &QComboBox::editTextChanged, this,
             [this] { host_.restackFloatingWindows(); });
+}
 
-    // The 96 boxes share one font and one palette, built once.
-    const QFont gridFont = arial(8.25, false);
-    QPalette gridColours;
-    for (int i = 0; i < 96; ++i) {
-        const int column = i / 32;
-        auto* box = new GridBox(i < 75 ? QString::number(i + 1) : QString(), this);
-        box->setObjectName(QStringLiteral("Text7(%1)").arg(i));
-        placeTwips(box, 480 + 360 * column, 360 + 240 * (i % 32), 375, 285);
-        box->setAlignment(Qt::AlignCenter);
-        box->setFrameShape(QFrame::Box);
-        box->setFont(gridFont);
-        if (i == 0) {
-            gridColours = colouredPalette(box, windowBackground(), Qt::black);
-            gridColours.setColor(QPalette::Disabled, QPalette::WindowText, Qt::black);
-        }
-        box->setPalette(gridColours);
-        box->setAutoFillBackground(true);
-        clickable(box);
-        connect(box, &ClickableLabel::clicked, this, [this, i] { goToQuestion(i); });
-        grid_[static_cast<std::size_t>(i)] = box;
+void ExamWindow::buildGrid(const QCursor& pointer) {
+    grid_ = buildQuestionGrid(this, pointer);
+    for (int i = 0; i < kGridBoxes; ++i) {
+        connect(grid_[static_cast<std::size_t>(i)], &ClickableLabel::clicked, this,
+                [this, i] { goToQuestion(i); });
     }
+}
 
+void ExamWindow::buildNavigation(const QCursor& pointer) {
     previous_ =
         addLabel("Label20", QStringLiteral("<< Previous Question"), {1920, 7680, 3015, 375});
     next_ = addLabel("Label21", QStringLiteral("Next Question >>"), {4920, 7680, 2895, 375});
@@ -289,31 +251,33 @@ void ExamWindow::buildControls() {
     for (ClickableLabel* label : {previous_, next_, tag_}) {
         label->setFrameShape(QFrame::Box);
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        label->setFont(arial(11.25));
-        colours(label, kBlue, kWhite);
-        clickable(label);
+        label->setFont(arial(11.25, true));
+        colour(label, kBlue, kWhite);
+        label->setCursor(pointer);
     }
-    next_->setFont(arial(12));
-    colours(tag_, kOrange, 0x00000000);
+    next_->setFont(arial(12, true));
+    colour(tag_, kOrange, 0x00000000);
     connect(previous_, &ClickableLabel::clicked, this, &ExamWindow::previousQuestion);
     connect(next_, &ClickableLabel::clicked, this, &ExamWindow::nextQuestion);
     connect(tag_, &ClickableLabel::clicked, this, &ExamWindow::tagOrClear);
+}
 
+void ExamWindow::buildStartAndFinish(const QCursor& pointer) {
     startLabel_ = addLabel("Label16", QStringLiteral(" Start"), {9360, 7440, 1095, 495});
-    startLabel_->setFont(arial(18));
+    startLabel_->setFont(arial(18, true));
     startStrip_ = addLabel("Label18", QString(), {9360, 7800, 1095, 255});
     for (ClickableLabel* label : {startLabel_, startStrip_}) {
         setBackground(label, bgrColor(kDesignGreen));
-        clickable(label);
+        label->setCursor(pointer);
         connect(label, &ClickableLabel::clicked, this, &ExamWindow::start);
     }
     startLabel_->raise();
 
     ClickableLabel* finish =
         addLabel("Label17", QStringLiteral("Finish"), {10440, 7440, 1335, 375});
-    finish->setFont(arial(18));
+    finish->setFont(arial(18, true));
     finish->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    colours(finish, kDarkRed, kWhite);
+    colour(finish, kDarkRed, kWhite);
     ClickableLabel* finishStrip = addLabel("Label19", QString(), {10440, 7800, 1095, 255});
     setBackground(finishStrip, bgrColor(kDarkRed));
     ClickableLabel* finishPicture = addLabel("Picture9", QString(), {11520, 7800, 255, 255});
@@ -322,12 +286,15 @@ void ExamWindow::buildControls() {
         label->setCursor(Qt::PointingHandCursor);
         connect(label, &ClickableLabel::clicked, this, &ExamWindow::finishExam);
     }
+}
 
+// The minutes remaining and the progress bar of the time used.
+void ExamWindow::buildClock() {
     minutes_ = restacking(addLabel("Label5", QString(), {9360, 8280, 615, 255}));
     ClickableLabel* minutesCaption = restacking(
         addLabel("Label2", QStringLiteral("Minutes Remaining"), {9960, 8280, 1815, 255}));
     for (ClickableLabel* label : {minutes_, minutesCaption}) {
-        label->setFont(arial(9.75));
+        label->setFont(arial(9.75, true));
         setTextColour(label, bgrColor(kBrown));
     }
 
@@ -369,13 +336,14 @@ void ExamWindow::load(const std::string& testName) {
     minutes_->setText(QString::fromStdString(numberText(2.0 * state_.totalPoints)));
     state_.currentSlot = 0;
 
-    for (int i = 0; i < 96; ++i) {
+    for (int i = 0; i < kGridBoxes; ++i) {
         ClickableLabel* box = grid_[static_cast<std::size_t>(i)];
         if (state_.slotQuestionText[static_cast<std::size_t>(i)].empty()) {
             box->setText(QString());
             box->setEnabled(false);
         } else {
-            // Boxes past 75 have no number of their own; a question there still needs one.
+            // Boxes past the numbered ones have no number of their own; a question there still
+            // needs one.
             if (box->text().isEmpty())
                 box->setText(QString::number(i + 1));
             box->setEnabled(true);
@@ -467,7 +435,7 @@ bool ExamWindow::refuseBeforeStart() {
 }
 
 void ExamWindow::setGridBackground(int slot, const QColor& colour) {
-    if (slot >= 0 && slot < 96)
+    if (slot >= 0 && slot < kGridBoxes)
         setBackground(grid_[static_cast<std::size_t>(slot)], colour);
 }
 
@@ -477,7 +445,7 @@ void ExamWindow::setGridBackground(int slot, uint32_t bgr) {
 
 void ExamWindow::markTag(int slot, bool tagged) {
     state_.slotTagState[static_cast<std::size_t>(slot)] = tagged ? 9 : 8;
-    if (slot >= 96)
+    if (slot >= kGridBoxes)
         return;
     ClickableLabel* box = grid_[static_cast<std::size_t>(slot)];
     box->setText(QString::number(slot + 1) + (tagged ? QStringLiteral("*") : QString()));
@@ -494,7 +462,7 @@ void ExamWindow::answer(int box) {
     if (!state_.slotChosenLetter[s].empty()) {
         // Any button takes a recorded answer back; changing an answer takes two clicks.
         state_.slotChosenLetter[s].clear();
-        setGridBackground(state_.currentSlot, windowBackground());
+        setGridBackground(state_.currentSlot, gridBackground());
     } else {
         state_.slotChosenLetter[s] = kLetters[box];
         setGridBackground(state_.currentSlot, kGreen);
@@ -507,7 +475,7 @@ void ExamWindow::answer(int box) {
 void ExamWindow::recolourBoxLeft() {
     const auto left = static_cast<std::size_t>(state_.displayedSlot);
     if (state_.slotChosenLetter[left].empty())
-        setGridBackground(state_.displayedSlot, windowBackground());
+        setGridBackground(state_.displayedSlot, gridBackground());
     else
         setGridBackground(state_.displayedSlot, kGreen);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QuestionGrid.h"
 #include "platform/HostServices.h"
 #include "state/ExamState.h"
 
@@ -9,6 +10,7 @@
 #include <string>
 
 class QComboBox;
+class QCursor;
 class QProgressBar;
 class QPushButton;
 class QTextEdit;
@@ -59,8 +61,21 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The controls, built in the design's order, which is also their stacking order.
     void buildControls();
+    void buildDecoration();
+    void buildQuestionHeader();
+    void buildQuestionAndAnswers(const QCursor& pointer);
+    void buildTutorial();
+    void buildFigureList(const QCursor& pointer);
+    void buildGrid(const QCursor& pointer);
+    void buildNavigation(const QCursor& pointer);
+    void buildStartAndFinish(const QCursor& pointer);
+    void buildClock();
     ClickableLabel* addLabel(const char* name, const QString& text, QRect twips);
+    QTextEdit* addTextBox(const char* name, QRect twips);
+    // A label whose click brings the floating windows back over this one.
+    ClickableLabel* restacking(ClickableLabel* label);
     void setGridBackground(int slot, uint32_t bgr);
     void setGridBackground(int slot, const QColor& colour);
     void markTag(int slot, bool tagged);
@@ -85,7 +100,7 @@ private:
     QTextEdit* questionBox_ = nullptr;
     std::array<QTextEdit*, 4> answerBoxes_{};
     std::array<QPushButton*, 4> answerButtons_{};
-    std::array<ClickableLabel*, 96> grid_{};
+    GridBoxes grid_{};
     QComboBox* figureList_ = nullptr;
     ClickableLabel* previous_ = nullptr;
     ClickableLabel* next_ = nullptr;

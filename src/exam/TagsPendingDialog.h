@@ -1,28 +1,19 @@
 #pragma once
 
-#include <QWidget>
-
-class QLabel;
-class QPushButton;
+#include "TagsPendingHost.h"
+#include "platform/AreYouSureDialog.h"
 
 namespace examtrainer {
 
 // "Are you sure?" when Finish finds tagged questions (form Dialog2): "Cancel all Tags" clears
-// every tag, "Revert to test" leaves them. Shown without blocking the exam.
-class TagsPendingDialog : public QWidget {
+// every tag, "Revert to test" leaves them.
+class TagsPendingDialog : public AreYouSureDialog {
     Q_OBJECT
 public:
-    explicit TagsPendingDialog(QWidget* parent = nullptr);
-
-    void setMessage(const QString& text);
-    QString message() const;
-
-signals:
-    // Emitted by "Cancel all Tags" before the dialog hides.
-    void cancelAllTags();
+    explicit TagsPendingDialog(TagsPendingHost& host, QWidget* parent = nullptr);
 
 private:
-    QLabel* messageBox_ = nullptr;
+    TagsPendingHost& host_;
 };
 
 } // namespace examtrainer

@@ -196,9 +196,12 @@ void fitTargets(ExamState& s) {
         throw QuestionShortage(kLowShortage);
 }
 
+// More repeats than this over the whole drawing of a level mean too few questions.
+constexpr int16_t kRepeatsAllowed = 500;
+
 // The last candidate of a pool is never drawn; the first Low candidate never, the first Medium
 // or High candidate only as its level's first question. A repeat is drawn again, and more than
-// 500 repeats over the whole level mean too few questions.
+// kRepeatsAllowed repeats over the whole level mean too few questions.
 void drawLevel(ExamState& state, DrawnLevel which, double startingSum, RandomSource& random) {
     Level level = levelOf(state, which);
     level.repeatCount = 0;
@@ -227,7 +230,7 @@ void drawLevel(ExamState& state, DrawnLevel which, double startingSum, RandomSou
             repeated = repeated || level.picks[j] == p;
         if (repeated) {
             ++level.repeatCount;
-            if (level.repeatCount > 500)
+            if (level.repeatCount > kRepeatsAllowed)
                 throw QuestionShortage(repeatShortage(level.word));
             continue;
         }

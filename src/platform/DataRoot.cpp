@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QStringList>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -23,11 +24,15 @@ namespace examtrainer {
 namespace {
 // The folder a DataRootOverride on this thread points the data root at.
 thread_local const QString* overriddenRoot = nullptr;
+// The folder a ProcessDataRoot points it at, for every thread.
+std::atomic<const QString*> processRoot = nullptr;
 } // namespace
 
 QString dataRootFolder() {
     if (overriddenRoot)
         return *overriddenRoot;
+    if (const QString* folder = processRoot.load(std::memory_order_acquire))
+        return *folder;
     const QByteArray fromEnvironment = qgetenv("EXAMTRAINER_DATA_ROOT");
     if (!fromEnvironment.isEmpty())
         return QString::fromLocal8Bit(fromEnvironment);
@@ -41,6 +46,15 @@ DataRootOverride::DataRootOverride(const QString& hostFolder)
 
 DataRootOverride::~DataRootOverride() {
     overriddenRoot = previous_;
+}
+
+ProcessDataRoot::ProcessDataRoot(const QString& hostFolder)
+    : folder_(QFileInfo(hostFolder).absoluteFilePath()), previous_(processRoot.load()) {
+    processRoot.store(&folder_, std::memory_order_release);
+}
+
+ProcessDataRoot::~ProcessDataRoot() {
+    processRoot.store(previous_, std::memory_order_release);
 }
 
 namespace {
@@ -76,7 +90,8 @@ void appendName(std::string& out, std::string_view name, MappingContext* context
     appendAnsiAsUtf8(out, name, *context->codePage);
 }
 
-thread_local MappingContext* scopedContext = nullptr;
+// The context of the outermost DataRootScope on this thread, which it owns.
+thread_local std::unique_ptr<MappingContext> scopedContext;
 thread_local int scopeDepth = 0;
 
 std::string readDataRoot() {
@@ -156,13 +171,12 @@ template <typename OnName> bool forEachName(const std::string& dataPath, OnName 
 
 DataRootScope::DataRootScope() {
     if (scopeDepth++ == 0)
-        scopedContext = new MappingContext{readDataRoot(), {}, {}};
+        scopedContext = std::make_unique<MappingContext>(MappingContext{readDataRoot(), {}, {}});
 }
 
 DataRootScope::~DataRootScope() {
     if (--scopeDepth == 0) {
-        delete scopedContext;
-        scopedContext = nullptr;
+        scopedContext.reset();
     }
 }
 
@@ -177,7 +191,7 @@ std::optional<std::string> exactHostPath(const std::string& dataPath) {
     }
     const bool accepted = forEachName(dataPath, [&](std::string_view name) {
         host.push_back('/');
-        appendName(host, name, scopedContext);
+        appendName(host, name, scopedContext.get());
     });
     if (!accepted)
         return std::nullopt;
@@ -190,7 +204,7 @@ std::optional<std::string> caseMatchedHostPath(const std::string& dataPath) {
         return std::nullopt;
 
     std::unique_ptr<MappingContext> unscoped;
-    MappingContext* context = scopedContext;
+    MappingContext* context = scopedContext.get();
     if (!context) {
         unscoped = std::make_unique<MappingContext>(MappingContext{readDataRoot(), {}, {}});
         context = unscoped.get();

@@ -6,9 +6,27 @@
 
 namespace examtrainer {
 
-// The host folder that "C:\Com\" stands for: $EXAMTRAINER_DATA_ROOT when set, otherwise the
-// sample tree that came with the program (see defaultDataRootFolder).
+// The host folder that "C:\Com\" stands for: the folder a DataRootOverride on this thread or
+// a ProcessDataRoot names, else $EXAMTRAINER_DATA_ROOT when set, otherwise the sample tree that
+// came with the program (see defaultDataRootFolder).
 QString dataRootFolder();
+
+// Points the data root at hostFolder for every thread of this process, for as long as it lives:
+// a host that serves a tree of its own (a test's tree in a temporary folder) sets it here rather
+// than in the environment, which every program it started meanwhile would inherit. A program it
+// starts on the tree is handed the folder explicitly. Set and ended while no other thread reads
+// the data root; they nest.
+class ProcessDataRoot {
+public:
+    explicit ProcessDataRoot(const QString& hostFolder);
+    ~ProcessDataRoot();
+    ProcessDataRoot(const ProcessDataRoot&) = delete;
+    ProcessDataRoot& operator=(const ProcessDataRoot&) = delete;
+
+private:
+    QString folder_;
+    const QString* previous_;
+};
 
 // Points the data root at hostFolder, for the thread it lives on and for as long as it lives:
 // the bank tool reads and checks trees of the author's choosing through the same mapping as the

@@ -58,8 +58,12 @@ QFont designFont(const QString& face, double points, bool bold) {
     return font;
 }
 
+QFont arial(double points, bool bold) {
+    return designFont(QStringLiteral("Arial"), points, bold);
+}
+
 QFont dialogFont() {
-    return designFont(QStringLiteral("Arial"), 8.25);
+    return arial(8.25);
 }
 
 void placeTwips(QWidget* widget, int left, int top, int width, int height) {

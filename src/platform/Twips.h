@@ -22,6 +22,8 @@ QRect twipsRect(int left, int top, int width, int height);
 QColor bgrColor(uint32_t bgr);
 
 QFont designFont(const QString& face, double points, bool bold = false);
+// Arial, the face nearly every control of the design is set in.
+QFont arial(double points, bool bold = false);
 
 // The dialog font of the design's platform, Arial 8.25: the font of every control whose font the
 // design leaves unnamed.

@@ -1,26 +1,19 @@
 #pragma once
 
-#include <QWidget>
-
-class QLabel;
+#include "FinishConfirmHost.h"
+#include "platform/AreYouSureDialog.h"
 
 namespace examtrainer {
 
 // "Are you sure?" before the result (form Dialog1), telling the candidate the minutes still to
-// go: "Get Result" or "Revert to test". Shown without blocking the exam; the clock keeps running.
-class FinishConfirmDialog : public QWidget {
+// go: "Get Result" or "Revert to test". The clock keeps running meanwhile.
+class FinishConfirmDialog : public AreYouSureDialog {
     Q_OBJECT
 public:
-    explicit FinishConfirmDialog(QWidget* parent = nullptr);
-
-    void setMessage(const QString& text);
-    QString message() const;
-
-signals:
-    void getResult();
+    explicit FinishConfirmDialog(FinishConfirmHost& host, QWidget* parent = nullptr);
 
 private:
-    QLabel* messageBox_ = nullptr;
+    FinishConfirmHost& host_;
 };
 
 } // namespace examtrainer

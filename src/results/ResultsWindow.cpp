@@ -101,7 +101,7 @@ void ResultsWindow::buildControls() {
         placeTwips(l, twips.x(), twips.y(), twips.width(), twips.height());
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         if (points > 0)
-            l->setFont(designFont(QStringLiteral("Arial"), points, bold));
+            l->setFont(arial(points, bold));
         widenToText(l);
         return l;
     };
@@ -118,8 +118,8 @@ void ResultsWindow::buildControls() {
     label("Label15", QStringLiteral("Ques Bank No."), {10440, 720, 1095, 255}, 0, false);
 
     for (int r = 0; r < kRows; ++r) {
-        numbers_[r] = cell<QLabel>(this, indent, QStringLiteral("Text2(%1)").arg(r), 480, r, 495,
-                                   QStringLiteral("    %1").arg(r + 1));
+        numbers_[r] = cell<QLabel>(this, indent, QStringLiteral("Text2(%1)").arg(r), 480, r, 495);
+        setNumberCell(r, "    " + std::to_string(r + 1));
         numbers_[r]->setEnabled(false);
         areas_[r] =
             cell<ClickableLabel>(this, indent, QStringLiteral("Text1(%1)").arg(r), 960, r, 6495);
@@ -151,7 +151,7 @@ void ResultsWindow::buildControls() {
         auto* b = new QPushButton(text, this);
         b->setObjectName(QString::fromLatin1(name));
         placeTwips(b, twips.x(), twips.y(), twips.width(), twips.height());
-        b->setFont(designFont(QStringLiteral("Arial"), points, bold));
+        b->setFont(arial(points, bold));
         b->setCursor(Qt::PointingHandCursor);
         return b;
     };
@@ -194,14 +194,14 @@ void ResultsWindow::fillFirstResultsPage() {
     for (int r = 0; r < kRows; ++r) {
         const Text& outcome = state_.slotOutcome[static_cast<std::size_t>(r)];
         if (outcome.empty()) {
-            numbers_[r]->setText(QString());
-            cells_[r]->setText(QString());
-            cells_[2 * kRows + r]->setText(QString());
+            setNumberCell(r, {});
+            setBankCell(r, {});
+            setQuestionNumberCell(r, {});
         } else {
             cells_[kRows + r]->setText(fromAnsi(outcome));
-            cells_[2 * kRows + r]->setText(
-                QString::number(state_.slotQuestionNumber[static_cast<std::size_t>(r)]));
-            cells_[r]->setText(fromAnsi(state_.slotBank[static_cast<std::size_t>(r)]));
+            setQuestionNumberCell(
+                r, std::to_string(state_.slotQuestionNumber[static_cast<std::size_t>(r)]));
+            setBankCell(r, state_.slotBank[static_cast<std::size_t>(r)]);
         }
     }
 }
@@ -225,6 +225,27 @@ void ResultsWindow::loadAreaTexts(int firstSlot) {
     }
 }
 
+void ResultsWindow::setNumberCell(int row, const std::string& number) {
+    rows_[static_cast<std::size_t>(row)].number = number;
+    numbers_[row]->setText(QString::fromLatin1(number));
+}
+
+void ResultsWindow::setBankCell(int row, const Text& bank) {
+    rows_[static_cast<std::size_t>(row)].bank = bank;
+    cells_[row]->setText(fromAnsi(bank));
+}
+
+void ResultsWindow::setQuestionNumberCell(int row, const std::string& number) {
+    rows_[static_cast<std::size_t>(row)].questionNumber = number;
+    cells_[2 * kRows + row]->setText(QString::fromLatin1(number));
+}
+
+ResultRowCells ResultsWindow::rowCells(int row) const {
+    if (row < 0 || row >= kRows)
+        return {};
+    return rows_[static_cast<std::size_t>(row)];
+}
+
 void ResultsWindow::showButtons(bool next, bool first) {
     next_->setVisible(next);
     first_->setVisible(first);
@@ -237,17 +258,17 @@ void ResultsWindow::showNextResultsPage() {
     for (int r = 0; r < kRows; ++r) {
         const auto s = static_cast<std::size_t>(first + r);
         const Text& outcome = state_.slotOutcome[s];
-        numbers_[r]->setText(outcome.empty() ? QString() : QString::number(first + r + 1));
+        setNumberCell(r, outcome.empty() ? std::string() : std::to_string(first + r + 1));
         cells_[kRows + r]->setText(fromAnsi(outcome));
     }
     for (int r = 0; r < kRows; ++r) {
         const auto s = static_cast<std::size_t>(first + r);
         if (!state_.slotOutcome[s].empty()) {
-            cells_[2 * kRows + r]->setText(QString::number(state_.slotQuestionNumber[s]));
-            cells_[r]->setText(fromAnsi(state_.slotBank[s]));
+            setQuestionNumberCell(r, std::to_string(state_.slotQuestionNumber[s]));
+            setBankCell(r, state_.slotBank[s]);
         } else {
-            cells_[2 * kRows + r]->setText(QString());
-            cells_[r]->setText(QString());
+            setQuestionNumberCell(r, {});
+            setBankCell(r, {});
             if (!third)
                 showButtons(false, true);
         }
@@ -272,7 +293,7 @@ void ResultsWindow::showNextResultsPage() {
 void ResultsWindow::showFirstResultsPage() {
     state_.resultsPage = 0;
     for (int r = 0; r < kRows; ++r)
-        numbers_[r]->setText(QString::number(r + 1));
+        setNumberCell(r, std::to_string(r + 1));
     gradeExam();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/HostServices.h"
+#include "review/ReviewTexts.h"
 #include "state/ExamState.h"
 
 #include <QWidget>
@@ -42,9 +43,18 @@ public:
     // "Print ": the revision list of this result, under the test's name as the exam showed it.
     void printResultReport(const QString& testName);
 
+    // What row of the page on show tells, as it was written into the row's cells; empty texts
+    // for a row past the page.
+    ResultRowCells rowCells(int row) const;
+
 private:
     void buildControls();
     void showButtons(bool next, bool first);
+    // The three cells of a row that a review is opened from, each with what it shows kept beside
+    // it: the row's number, the topic (the bank) and the question's number in its bank.
+    void setNumberCell(int row, const std::string& number);
+    void setBankCell(int row, const Text& bank);
+    void setQuestionNumberCell(int row, const std::string& number);
 
     ExamState& state_;
     HostServices services_;
@@ -53,6 +63,7 @@ private:
     std::array<QLabel*, 27> numbers_{};
     std::array<ClickableLabel*, 27> areas_{};
     std::array<QLabel*, 81> cells_{};
+    std::array<ResultRowCells, 27> rows_{};
     QLabel* marks_ = nullptr;
     QLabel* total_ = nullptr;
     QLabel* percentage_ = nullptr;

@@ -22,7 +22,7 @@ TimeWarningDialog::TimeWarningDialog(QWidget* parent)
     placeTwips(warning, 240, 240, 2895, 615);
     warning->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     warning->setWordWrap(true);
-    warning->setFont(designFont(QStringLiteral("Arial"), 9.75));
+    warning->setFont(arial(9.75));
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("Command1"));

@@ -30,7 +30,7 @@ FigureListLoad loadFigureList(ExamState& state, FigureList list, int slot,
     if (slot < 0 || slot > kLastSlot)
         return load;
     const bool question = readsQuestionFigures(list);
-    Table<Text, 500>& names = question ? state.questionFigureNames : state.answerFigureNames;
+    FigureNameTable& names = question ? state.questionFigureNames : state.answerFigureNames;
     const std::string path = tree::referenceFile(
         state.slotBank[static_cast<std::size_t>(slot)], questionNumber,
         question ? tree::ReferenceFile::Figures : tree::ReferenceFile::AnswerFigures);
@@ -48,7 +48,7 @@ FigureListLoad loadFigureList(ExamState& state, FigureList list, int slot,
     return load;
 }
 
-const Table<Text, 500>& figureNames(const ExamState& state, FigureList list) {
+const FigureNameTable& figureNames(const ExamState& state, FigureList list) {
     return readsQuestionFigures(list) ? state.questionFigureNames : state.answerFigureNames;
 }
 

@@ -36,6 +36,6 @@ FigureListLoad loadFigureList(ExamState& state, FigureList list, int slot,
                               const std::string& questionNumber);
 
 // The name table a pick in list opens its figure from.
-const Table<Text, 500>& figureNames(const ExamState& state, FigureList list);
+const FigureNameTable& figureNames(const ExamState& state, FigureList list);
 
 } // namespace examtrainer

@@ -32,8 +32,9 @@ QString cannotShow(const std::string& name, const char* reason) {
 }
 } // namespace
 
-FigureWindow::FigureWindow(ExamState& state, HostServices services, QWidget* parent)
-    : QWidget(parent, Qt::Window), state_(state), services_(services) {
+FigureWindow::FigureWindow(ExamState& state, HostServices services, FigureWindowHost* host,
+                           QWidget* parent)
+    : QWidget(parent, Qt::Window), state_(state), services_(services), host_(host) {
     setObjectName(QStringLiteral("Form4"));
     presentAs(this, WindowRole::FloatingInTaskBar);
     setWindowTitle(QStringLiteral("Figure"));
@@ -137,7 +138,8 @@ QString FigureWindow::notice() const {
 
 void FigureWindow::closeEvent(QCloseEvent* event) {
     event->accept();
-    emit closed();
+    if (host_)
+        host_->figureWindowClosed();
 }
 
 } // namespace examtrainer

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FigureLists.h"
+#include "FigureWindowHost.h"
 #include "platform/HostServices.h"
 #include "state/ExamState.h"
 
@@ -18,7 +19,9 @@ namespace examtrainer {
 class FigureWindow : public QWidget {
     Q_OBJECT
 public:
-    FigureWindow(ExamState& state, HostServices services, QWidget* parent = nullptr);
+    // host is told when the candidate closes the window; a window with none is only hidden.
+    FigureWindow(ExamState& state, HostServices services, FigureWindowHost* host,
+                 QWidget* parent = nullptr);
 
     // Shows the figure that the entry for field of list names, replacing what was shown.
     // A figure that cannot be shown is named in a sentence in place of the picture.
@@ -26,10 +29,6 @@ public:
 
     // The sentence shown in place of a picture; empty while a picture shows.
     QString notice() const;
-
-signals:
-    // The candidate closed the window.
-    void closed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -41,6 +40,7 @@ private:
 
     ExamState& state_;
     HostServices services_;
+    FigureWindowHost* host_;
     QLabel* image_ = nullptr;
     // Where the window stood before the pick that ended its maximised or minimised state.
     std::optional<QPoint> normalPlace_;

@@ -25,9 +25,6 @@ constexpr uint32_t kLightCyan = 0x00FFFFC0;
 constexpr int kAnswerTops[] = {3120, 4440, 5760, 7080};
 constexpr int kLetterTops[] = {3600, 4920, 6120, 7440};
 
-QFont arial(double points, bool bold = true) {
-    return designFont(QStringLiteral("Arial"), points, bold);
-}
 } // namespace
 
 ReferenceWindow::ReferenceWindow(ExamState& state, HostServices services, ReferenceWindowHost& host,
@@ -52,7 +49,7 @@ void ReferenceWindow::buildControls() {
         l->setObjectName(QString::fromLatin1(name));
         placeTwips(l, twips.x(), twips.y(), twips.width(), twips.height());
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        l->setFont(arial(points));
+        l->setFont(arial(points, true));
         return l;
     };
     auto textView = [this](const char* name, QRect twips) {
@@ -63,7 +60,7 @@ void ReferenceWindow::buildControls() {
         // through can change nothing.
         view->setReadOnly(true);
         view->setAcceptRichText(false);
-        view->setFont(arial(11.25, false));
+        view->setFont(arial(11.25));
         return view;
     };
     auto figureList = [this](const char* name, QRect twips, FigureList list) {
@@ -71,7 +68,7 @@ void ReferenceWindow::buildControls() {
         box->setObjectName(QString::fromLatin1(name));
         placeTwips(box, twips.x(), twips.y(), twips.width(), twips.height());
         makeFigureListBox(box);
-        box->setFont(arial(11.25));
+        box->setFont(arial(11.25, true));
         for (QWidget* part : {static_cast<QWidget*>(box), static_cast<QWidget*>(box->lineEdit())}) {
             setBackground(part, bgrColor(kBlue));
             setTextColour(part, bgrColor(kWhite));
@@ -86,7 +83,7 @@ void ReferenceWindow::buildControls() {
         box->setObjectName(QString::fromLatin1(name));
         placeTwips(box, twips.x(), twips.y(), twips.width(), twips.height());
         box->setReadOnly(true);
-        box->setFont(arial(11.25));
+        box->setFont(arial(11.25, true));
         setBackground(box, bgrColor(kLightCyan));
         return box;
     };
@@ -108,7 +105,7 @@ void ReferenceWindow::buildControls() {
     auto* close = new QPushButton(QStringLiteral("Close"), this);
     close->setObjectName(QStringLiteral("Command1"));
     placeTwips(close, 7920, 8520, 2775, 435);
-    close->setFont(arial(12));
+    close->setFont(arial(12, true));
     connect(close, &QPushButton::clicked, this, [this] { host_.closeQuestionReview(); });
 
     answerFigures_ = figureList("Combo2", {11280, 8520, 3855, 390}, FigureList::ReviewAnswers);

@@ -12,8 +12,8 @@ void resetExamState(ExamState& state) {
     const int16_t figureListKind = state.figureListKind;
     Text figureChoice = std::move(state.figureChoice);
     auto questionFigureNames =
-        std::make_unique<Table<Text, 500>>(std::move(state.questionFigureNames));
-    auto answerFigureNames = std::make_unique<Table<Text, 500>>(std::move(state.answerFigureNames));
+        std::make_unique<FigureNameTable>(std::move(state.questionFigureNames));
+    auto answerFigureNames = std::make_unique<FigureNameTable>(std::move(state.answerFigureNames));
 
     std::destroy_at(&state);
     std::construct_at(&state);

@@ -23,6 +23,13 @@ inline constexpr std::size_t kLastLinkedQuestion = tree::kLinkedQuestionsRead - 
 inline constexpr std::size_t kLastDisabledRecord = tree::kDisabledRecordsRead - 1;
 inline constexpr std::size_t kLastCandidate = tree::kLinksDrawn - 1;
 
+// The tables of a test's texts, grades and figure names were laid out far wider than the slots
+// or the figure list fields that ever fill them; their width stays as it was, and only the slots
+// in use are read.
+inline constexpr std::size_t kLastTextEntry = 1500;
+inline constexpr std::size_t kLastGradeEntry = 500;
+using FigureNameTable = Table<Text, kLastGradeEntry>;
+
 // The one record that every window and routine shares, from program start to program end. An
 // empty text means unset; text tables are filled from 0 without gaps and read up to the first
 // empty entry.
@@ -94,10 +101,10 @@ struct ExamState {
     Table<int16_t, kLastSlot> slotQuestionNumber{};
 
     // Texts of the test's questions.
-    Table<Text, 1500> slotQuestionText;
-    Table<Text, 1500> slotAnswerTextA, slotAnswerTextB, slotAnswerTextC, slotAnswerTextD;
-    Table<Text, 1500> slotKeyLetter;
-    Table<Text, 500> slotShownCorrectLetter;
+    Table<Text, kLastTextEntry> slotQuestionText;
+    Table<Text, kLastTextEntry> slotAnswerTextA, slotAnswerTextB, slotAnswerTextC, slotAnswerTextD;
+    Table<Text, kLastTextEntry> slotKeyLetter;
+    Table<Text, kLastGradeEntry> slotShownCorrectLetter;
 
     // Exam progress.
     int16_t currentSlot = 0;
@@ -114,14 +121,14 @@ struct ExamState {
     int32_t screenWidthTwips = 0;
 
     // Grading, results and review.
-    Table<Text, 500> slotOutcome;
+    Table<Text, kLastGradeEntry> slotOutcome;
     int16_t gradedQuestionCount = 0;
     // Wider than the 16 bits the other counters use: a test's total runs to 32 bits, and the
     // marks must show truly however the points are spread.
     int64_t marksScored = 0;
     Table<Text, kLastSlot> gradedChosenAnswer;
-    Table<Text, 500> gradedCorrectLetter;
-    Table<Text, 500> slotAreaText;
+    Table<Text, kLastGradeEntry> gradedCorrectLetter;
+    Table<Text, kLastGradeEntry> slotAreaText;
     int16_t resultsPage = 0;
     int16_t resultsThirdPageNext = 0;
     int16_t reportRowsListed = 0;
@@ -130,8 +137,8 @@ struct ExamState {
     Text reviewQuestionText;
     Text reviewAnswerTextA, reviewAnswerTextB, reviewAnswerTextC, reviewAnswerTextD;
     Text reviewComment;
-    Table<Text, 500> questionFigureNames;
-    Table<Text, 500> answerFigureNames;
+    FigureNameTable questionFigureNames;
+    FigureNameTable answerFigureNames;
     Text figureChoice;
     int16_t figureListKind = 0;
 

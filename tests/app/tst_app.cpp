@@ -11,6 +11,7 @@
 #include "review/FigureWindow.h"
 #include "review/ReferenceWindow.h"
 #include "support/DataTree.h"
+#include "support/ProgramFixture.h"
 #include "support/RaiseRecorder.h"
 #include "support/RecordingMessages.h"
 #include "support/RecordingPictures.h"
@@ -30,24 +31,19 @@
 
 using namespace examtrainer;
 using examtrainer::testing::DataTree;
+using examtrainer::testing::figureList;
 using examtrainer::testing::FixedScreen;
 using examtrainer::testing::maskedPicture;
 using examtrainer::testing::RaiseRecorder;
 using examtrainer::testing::RecordingMessages;
 using examtrainer::testing::RecordingPictures;
 using examtrainer::testing::RecordingPrinter;
+using examtrainer::tree::ReferenceFile;
 
 namespace {
 
 // The whole program on a data tree, with its messages recorded.
-struct Program {
-    RecordingMessages messages;
-    ClockSeededRandom random;
-    FixedScreen screen;
-    RecordingPrinter printer;
-    RecordingPictures pictures;
-    std::unique_ptr<ExamState> state = std::make_unique<ExamState>();
-    WindowRegistry windows{*state, HostServices{&messages, &random, &screen, &printer, &pictures}};
+struct Program : examtrainer::testing::ProgramFixture<ClockSeededRandom> {
 
     TestSelectionDialog* start() { return windows.startScreen(); }
     void confirm(int categoryIndex, int testRow) {
@@ -68,8 +64,7 @@ void thirtyQuestionTest(DataTree& tree) {
     for (int n = 1; n <= 40; ++n) {
         tree.question("Met", n, "Low", "1");
         tree.texts("Met", n, "Question " + std::to_string(n), {"a", "b", "c", "d"}, "a");
-        tree.write("Refs\\MetRef\\Q" + std::to_string(n) + "\\Area.txt",
-                   "Area " + std::to_string(n));
+        tree.reference("Met", n, ReferenceFile::Area, "Area " + std::to_string(n));
         links.emplace_back("Met", n);
     }
     tree.links("Cat", "Mock", links);
@@ -327,12 +322,10 @@ private slots:
         DataTree tree;
         thirtyQuestionTest(tree);
         for (int n = 1; n <= 40; ++n) {
-            const std::string folder = "Refs\\MetRef\\Q" + std::to_string(n) + "\\";
-            tree.write(folder + "FigArray.txt",
-                       "chart\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
-            tree.write(folder + "Comments.txt", "Background");
+            tree.reference("Met", n, ReferenceFile::Figures, figureList({"chart"}));
+            tree.reference("Met", n, ReferenceFile::Comments, "Background");
         }
-        tree.write("FigFiles\\chart.jpg", maskedPicture());
+        tree.figure("chart", maskedPicture());
         Program program;
         QVERIFY(program.windows.openStartScreen());
         auto ownerOf = [](QWidget* window) { return window->windowHandle()->transientParent(); };
@@ -378,9 +371,8 @@ private slots:
         DataTree tree;
         thirtyQuestionTest(tree);
         for (int n = 1; n <= 40; ++n)
-            tree.write("Refs\\MetRef\\Q" + std::to_string(n) + "\\FigArray.txt",
-                       "chart\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
-        tree.write("FigFiles\\chart.jpg", maskedPicture());
+            tree.reference("Met", n, ReferenceFile::Figures, figureList({"chart"}));
+        tree.figure("chart", maskedPicture());
         Program program;
         QVERIFY(program.windows.openStartScreen());
         program.confirm(0, 0);
@@ -403,7 +395,7 @@ private slots:
         QCOMPARE(recorder.raised, QStringList({"Form4", "Dialog1"}));
         QVERIFY(figure->isVisible());
         QVERIFY(confirmation.isVisible());
-        QFile stored(tree.hostPath("FigFiles\\chart.jpg"));
+        QFile stored(tree.hostPath(tree::figureFile("chart")));
         QVERIFY(stored.open(QIODevice::ReadOnly));
         QCOMPARE(stored.readAll().toStdString(), maskedPicture());
         QVERIFY(program.messages.shown.isEmpty());
@@ -415,7 +407,7 @@ private slots:
         DataTree tree;
         thirtyQuestionTest(tree);
         for (int n = 1; n <= 40; ++n)
-            tree.write("Refs\\MetRef\\Q" + std::to_string(n) + "\\Comments.txt", "Background");
+            tree.reference("Met", n, ReferenceFile::Comments, "Background");
         Program program;
         QVERIFY(program.windows.openStartScreen());
         // A close request of the window manager (Alt+F4, its window menu) reaches a window as

@@ -11,6 +11,7 @@
 #include "review/FigureWindow.h"
 #include "review/ReferenceWindow.h"
 #include "support/DataTree.h"
+#include "support/ProgramFixture.h"
 #include "support/RecordingMessages.h"
 #include "support/RecordingPictures.h"
 #include "support/RecordingPrinter.h"
@@ -36,14 +37,7 @@ namespace {
 
 // The whole program on a data tree, with its messages and printing recorded and its figures
 // decoded by the real decoder.
-struct Program {
-    RecordingMessages messages;
-    SpreadRandom random;
-    FixedScreen screen;
-    RecordingPrinter printer;
-    RecordingPictures pictures;
-    std::unique_ptr<ExamState> state = std::make_unique<ExamState>();
-    WindowRegistry windows{*state, HostServices{&messages, &random, &screen, &printer, &pictures}};
+struct Program : ProgramFixture<SpreadRandom> {
     // What the figure window said of each figure picked, in the order picked: its sentence, or
     // nothing when it showed the picture.
     QStringList figureNotices;
@@ -261,7 +255,7 @@ std::string names(const char* prefix, int count) {
 }
 
 void setSettings(DataTree& tree, const std::string& settings) {
-    tree.write("TestSets\\Cat\\MockSet\\TestData.txt", settings + "\r\n");
+    tree.write(tree::testSettings("Cat", "Mock"), settings + "\r\n");
 }
 
 // Every link of test "Mock" names this bank instead of "Met".
@@ -296,7 +290,7 @@ void bigPointsTest(DataTree& tree, const std::string& settings,
         const int n = static_cast<int>(i) + 1;
         tree.question("Big", n, questions[i].first, questions[i].second);
         tree.texts("Big", n, "Question", {"a", "b", "c", "d"}, "a");
-        tree.write("Refs\\BigRef\\Q" + std::to_string(n) + "\\Comments.txt", "Comment\r\n");
+        tree.reference("Big", n, tree::ReferenceFile::Comments, "Comment\r\n");
         links.emplace_back("Big", n);
     }
     tree.links("Cat", "Mock", links);
@@ -313,7 +307,7 @@ void checkMarks(Program& p, const QString& marks) {
 // Twenty one-point questions drawn at a budget of 20: the 40 minutes of any level code that is
 // not "1" to "6".
 void fortyMinuteTest(DataTree& tree, const std::string& levelCode) {
-    writeLowBank(tree, "QuestionSet\\Met", 22);
+    writeLowBank(tree, "Met", 22);
     writeMockLinks(tree, "Met", 22);
     setSettings(tree, "Mock,0,0,100," + levelCode + ",75");
 }
@@ -327,8 +321,8 @@ void checkFifteenQuestions(Program& p) {
 }
 
 // The reference folder of the reviewed question, and its first question figure.
-const std::string kReviewedRefs = "Refs\\MetRef\\Q5\\";
-const std::string kChart = "FigFiles\\Chart5.jpg";
+const std::string kReviewedRefs = tree::referenceFolder(kReviewedBank, int16_t{kReviewedNumber});
+const std::string kChart = tree::figureFile("Chart5");
 
 // The area of the reviewed question in its results cell and in the printed report, which lists
 // it alone; the area of the next question as ever.
@@ -422,7 +416,10 @@ const std::vector<Row>& rows() {
          {kCannotStart},
          true},
         {"202 category names",
-         [](DataTree& t) { t.write("TestSets\\Categories\\Primary.txt", names("C", 202)); },
+         [](DataTree& t) {
+             t.write("TestSets\\Categories\\Primary.txt",
+                     names("C", static_cast<int>(tree::kListedNames) + 1));
+         },
          Stage::Select,
          {kCannotStart},
          true},
@@ -456,7 +453,10 @@ const std::vector<Row>& rows() {
          Stage::Select,
          {kNoTests}},
         {"202 test names",
-         [](DataTree& t) { t.write("TestSets\\Categories\\Cat.txt", names("T", 202)); },
+         [](DataTree& t) {
+             t.write("TestSets\\Categories\\Cat.txt",
+                     names("T", static_cast<int>(tree::kListedNames) + 1));
+         },
          Stage::Select,
          {kNoTests}},
         {"empty test list",
@@ -520,7 +520,7 @@ const std::vector<Row>& rows() {
         {"2002 link records",
          [](DataTree& t) {
              std::string file;
-             for (int i = 1; i <= 2002; ++i)
+             for (int i = 1; i <= static_cast<int>(tree::kLinkRecordsRead) + 1; ++i)
                  file += std::to_string(i) + ",Met," + std::to_string(i % 17 + 1) + ",0\r\n";
              t.write("TestSets\\Cat\\MockSet\\QuestionLink.txt", file);
          },
@@ -530,14 +530,14 @@ const std::vector<Row>& rows() {
         // Bank names that would leave the root, each with a whole bank where the name leads.
         {"bank name ..\\..\\x",
          [](DataTree& t) {
-             writeLowBank(t, "..\\x", 17);
+             writeLowBank(t, "..\\..\\x", 17);
              linkBank(t, "..\\..\\x");
          },
          Stage::Generate,
          {kNotPrepared}},
         {"absolute bank name",
          [](DataTree& t) {
-             writeLowBank(t, "..\\Abs", 17);
+             writeLowBank(t, "..\\..\\Abs", 17);
              linkBank(t, QDir::cleanPath(t.root() + "/../Abs").toStdString());
          },
          Stage::Generate,
@@ -567,7 +567,7 @@ const std::vector<Row>& rows() {
         {"points followed by pages of blanks",
          [](DataTree& t) {
              for (int n = 0; n < 16; ++n)
-                 t.write("QuestionSet\\Met\\Points\\Points" + std::to_string(n) + ".txt",
+                 t.write(tree::bankFile("Met", tree::BankFile::Points, static_cast<int16_t>(n + 1)),
                          "1" + std::string(64 * 1024, ' ') + "\r\n");
          },
          Stage::Answer,

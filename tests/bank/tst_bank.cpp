@@ -115,8 +115,7 @@ private slots:
               "            'figures': ['fig', '', 'fig'], 'answerFigureFields': ['fig']");
         const QString target = work.path() + "/tree";
         QCOMPARE(buildFailure(source.write(), target), QString());
-        testing::DataTree reading; // only to restore the data root afterwards
-        qputenv("EXAMTRAINER_DATA_ROOT", target.toLocal8Bit());
+        const ProcessDataRoot reading(target);
         QCOMPARE(FieldReader::open("C:\\Com\\Refs\\BRef\\Q1\\Area.txt").next(),
                  std::string("Wind, weather, visibility"));
         QCOMPARE(FieldReader::open("C:\\Com\\Refs\\BRef\\Q1\\Comments.txt").next(),

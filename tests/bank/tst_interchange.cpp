@@ -1629,8 +1629,7 @@ Three
         const CheckReport check = checkTree(tree);
         QVERIFY2(check.findings().empty(), qPrintable(check.lines()));
 
-        testing::DataTree restoresTheDataRoot;
-        qputenv("EXAMTRAINER_DATA_ROOT", tree.toLocal8Bit());
+        const ProcessDataRoot reading(tree);
         testing::RecordingMessages messages;
         ClockSeededRandom random;
         testing::FixedScreen screen;
@@ -1765,8 +1764,7 @@ Three
         linkedSource(request.source, "Imported", 40);
         const QString tree = work.filePath("tree");
         writeTree(readSource(request.source), tree);
-        testing::DataTree restoresTheDataRoot;
-        qputenv("EXAMTRAINER_DATA_ROOT", tree.toLocal8Bit());
+        const ProcessDataRoot reading(tree);
 
         testing::RecordingMessages messages;
         ClockSeededRandom random;

@@ -31,7 +31,7 @@ std::string manyNames(int count) {
 }
 
 // A start screen on a data tree, with everything it reports recorded.
-struct StartScreen {
+struct StartScreen : TestSelectionHost {
     RecordingMessages messages;
     testing::ScriptedRandom random;
     std::unique_ptr<ExamState> state = std::make_unique<ExamState>();
@@ -40,8 +40,9 @@ struct StartScreen {
     std::function<void(const std::string&)> generate = [this](const std::string& test) {
         generated.push_back(test);
     };
-    TestSelectionDialog dialog{*state, HostServices{&messages, &random, nullptr}, backdrop,
-                               [this](const std::string& test) { generate(test); }};
+    TestSelectionDialog dialog{*state, HostServices{&messages, &random, nullptr}, backdrop, *this};
+
+    void generateTest(const std::string& test) override { generate(test); }
 
     QComboBox* combo() { return dialog.findChild<QComboBox*>("Combo1"); }
     QListWidget* list() { return dialog.findChild<QListWidget*>("List1"); }

@@ -301,9 +301,12 @@ private slots:
             exam.click(exam.grid(slot));
             exam.click("Label22");
         }
-        TagsPendingDialog dialog;
-        QObject::connect(&dialog, &TagsPendingDialog::cancelAllTags, exam.window.get(),
-                         &ExamWindow::cancelAllTags);
+        struct Host : TagsPendingHost {
+            ExamWindow* exam;
+            explicit Host(ExamWindow* window) : exam(window) {}
+            void cancelAllTags() override { exam->cancelAllTags(); }
+        } host(exam.window.get());
+        TagsPendingDialog dialog(host);
         QCOMPARE(dialog.objectName(), QString("Dialog2"));
         QCOMPARE(dialog.windowTitle(), QString("Dialog Caption"));
         QCOMPARE(dialog.size(), QSize(twipsToPixels(3960), twipsToPixels(2595)));

@@ -4,6 +4,7 @@
 #include "generation/IndexFiles.h"
 #include "generation/TestGenerator.h"
 #include "generation/TestLayout.h"
+#include "platform/DataRoot.h"
 #include "platform/Errors.h"
 #include "platform/FieldReader.h"
 #include "platform/RandomSource.h"
@@ -683,7 +684,7 @@ private slots:
     }
 
     void everySampleTestGeneratesAndLoads() {
-        qputenv("EXAMTRAINER_DATA_ROOT", EXAMTRAINER_SAMPLE_TREE);
+        const ProcessDataRoot sample(QStringLiteral(EXAMTRAINER_SAMPLE_TREE));
         auto state = std::make_unique<ExamState>();
         readCategoryList(*state);
         ClockSeededRandom random;
@@ -719,7 +720,6 @@ private slots:
             }
         }
         QVERIFY(tests >= 4);
-        qunsetenv("EXAMTRAINER_DATA_ROOT");
     }
 };
 

@@ -1,5 +1,7 @@
 #include "Desktop.h"
 
+#include "platform/DataRoot.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -301,6 +303,8 @@ void Desktop::startTrainer(const QString& program, const QString& platform) {
         if (!platform.isEmpty())
             environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     }
+    // The test's tree is its own process's data root, which no child inherits.
+    environment.insert(QStringLiteral("EXAMTRAINER_DATA_ROOT"), examtrainer::dataRootFolder());
     if (unprivileged_)
         environment.insert(QStringLiteral("HOME"), runtime_.path());
     trainer_ = std::make_unique<QProcess>();

@@ -12,6 +12,7 @@
 #include <functional>
 
 using namespace examtrainer::testing;
+using examtrainer::tree::ReferenceFile;
 
 // A check whose failure message tells what the window system shows (its list of windows and a
 // picture of its screen), made only when the check fails: QVERIFY2 would make it after every
@@ -43,18 +44,18 @@ void figureTest(DataTree& tree) {
     tree.catalogue("Cat", "Mock\r\n", "T,0,0,100,4,75\r\n");
     std::vector<std::pair<std::string, int>> links;
     for (int n = 1; n <= 40; ++n) {
-        const std::string folder = "Refs\\MetRef\\Q" + std::to_string(n) + "\\";
         tree.question("Met", n, "Low", "1");
         tree.texts("Met", n, "Question " + std::to_string(n), {"a", "b", "c", "d"}, "a");
-        tree.write(folder + "Area.txt", "Area " + std::to_string(n));
-        tree.write(folder + "Comments.txt", "Background of question " + std::to_string(n));
-        tree.write(folder + "FigArray.txt", "chart\r\nmap\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
-        tree.write(folder + "AnsFigArray.txt", "chart\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
+        tree.reference("Met", n, ReferenceFile::Area, "Area " + std::to_string(n));
+        tree.reference("Met", n, ReferenceFile::Comments,
+                       "Background of question " + std::to_string(n));
+        tree.reference("Met", n, ReferenceFile::Figures, figureList({"chart", "map"}));
+        tree.reference("Met", n, ReferenceFile::AnswerFigures, figureList({"chart"}));
         links.emplace_back("Met", n);
     }
     tree.links("Cat", "Mock", links);
-    tree.write("FigFiles\\chart.jpg", maskedPicture(kChartSize.width(), kChartSize.height()));
-    tree.write("FigFiles\\map.jpg", maskedPicture(kMapSize.width(), kMapSize.height()));
+    tree.figure("chart", maskedPicture(kChartSize.width(), kChartSize.height()));
+    tree.figure("map", maskedPicture(kMapSize.width(), kMapSize.height()));
     // The trainer may run as another user than the test (sway refuses to run as root).
     const QFile::Permissions all = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                    QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;

@@ -13,6 +13,7 @@
 #include "platform/QtPrinter.h"
 #include "platform/TreeMap.h"
 #include "platform/Twips.h"
+#include "support/BankFolders.h"
 #include "support/DataTree.h"
 #include "support/PdfTarget.h"
 
@@ -32,17 +33,12 @@
 #include <thread>
 
 using namespace examtrainer;
+using examtrainer::testing::writeFile;
 
 namespace {
 QByteArray contentsOf(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 QStringList fieldsOf(const std::string& bytes) {

@@ -94,8 +94,7 @@ struct Results {
     // Every question's Area.txt reads "Area n".
     void areaTexts() {
         for (int n = 1; !state->slotBank[static_cast<std::size_t>(n - 1)].empty(); ++n)
-            tree.write("Refs\\BRef\\Q" + std::to_string(n) + "\\Area.txt",
-                       "Area " + std::to_string(n));
+            tree.reference("B", n, tree::ReferenceFile::Area, "Area " + std::to_string(n));
     }
     QString summary() {
         return QStringLiteral("Radio Aids to Navigation  Test Percentage =  ") + text("Label12") +
@@ -397,12 +396,15 @@ private slots:
     }
 
     void finishDialogs() {
-        FinishConfirmDialog confirm;
+        struct Host : FinishConfirmHost {
+            int results = 0;
+            void getResult() override { ++results; }
+        } host;
+        int& results = host.results;
+        FinishConfirmDialog confirm(host);
         QCOMPARE(confirm.objectName(), QString("Dialog1"));
         QCOMPARE(confirm.size(), QSize(twipsToPixels(3720), twipsToPixels(2505)));
         QVERIFY(confirm.windowFlags() & Qt::FramelessWindowHint);
-        int results = 0;
-        QObject::connect(&confirm, &FinishConfirmDialog::getResult, [&] { ++results; });
         confirm.show();
         QTest::mouseClick(confirm.findChild<QPushButton*>("CancelButton"), Qt::LeftButton);
         QVERIFY(!confirm.isVisible());

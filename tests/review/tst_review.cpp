@@ -7,7 +7,9 @@
 #include "review/FigureStore.h"
 #include "review/FigureWindow.h"
 #include "review/ReferenceWindow.h"
+#include "support/BankFolders.h"
 #include "support/ExamFixture.h"
+#include "support/ProgramFixture.h"
 #include "support/RaiseRecorder.h"
 #include "support/RecordingPictures.h"
 
@@ -25,15 +27,7 @@ using namespace examtrainer::testing;
 namespace {
 
 std::string refs(const std::string& bank, int number) {
-    return "Refs\\" + bank + "Ref\\Q" + std::to_string(number) + "\\";
-}
-
-// A figure list file of eleven lines, the names given first.
-std::string figureList(const std::vector<std::string>& names) {
-    std::string file;
-    for (std::size_t i = 0; i < 11; ++i)
-        file += (i < names.size() ? names[i] : std::string()) + "\r\n";
-    return file;
+    return tree::referenceFolder(bank, static_cast<int16_t>(number));
 }
 
 QStringList entriesOf(const QComboBox* box) {
@@ -43,23 +37,11 @@ QStringList entriesOf(const QComboBox* box) {
     return entries;
 }
 
-QStringList firstNames(const Table<Text, 500>& names, int count) {
+QStringList firstNames(const FigureNameTable& names, int count) {
     QStringList first;
     for (int i = 0; i < count; ++i)
         first << QString::fromStdString(names[static_cast<std::size_t>(i)]);
     return first;
-}
-
-// Every file below a folder with its bytes, to show that nothing in it changed.
-QMap<QString, QByteArray> filesBelow(const QString& folder) {
-    QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile file(it.next());
-        file.open(QIODevice::ReadOnly);
-        files.insert(it.filePath(), file.readAll());
-    }
-    return files;
 }
 
 std::string fileBytes(const DataTree& tree, const std::string& treePath) {
@@ -80,34 +62,18 @@ void pressKey(QWidget* widget, int key) {
 
 // A graded test of one-point questions of bank Met in slot order: question n reads "Question n"
 // with answers "a n" .. "d n", key a shown at a, and the background text "Comment n".
-struct Review {
-    DataTree tree;
-    RecordingMessages messages;
-    FixedScreen screen;
-    ScriptedRandom random;
-    RecordingPictures pictures;
-    std::unique_ptr<ExamState> state = std::make_unique<ExamState>();
-    std::unique_ptr<WindowRegistry> windows;
-
+struct Review : GradedTestFixture {
     explicit Review(int count) {
         for (int i = 0; i < count; ++i) {
             const std::string n = std::to_string(i + 1);
             tree.texts("Met", i + 1, "Question " + n, {"a " + n, "b " + n, "c " + n, "d " + n},
                        "a");
             tree.write(refs("Met", i + 1) + "Comments.txt", "Comment " + n + "\r\n");
-            state->slotLevel[i] = "Low";
-            state->slotPoints[i] = "1";
-            state->slotBank[i] = "Met";
-            state->slotQuestionNumber[i] = static_cast<int16_t>(i + 1);
-            state->slotKeyLetter[i] = "a";
-            state->slotShownCorrectLetter[i] = "a";
+            slot(i, "Met", i + 1, "1", "a");
         }
         state->totalPoints = count;
         state->passMarkPercent = 75;
-        windows = std::make_unique<WindowRegistry>(*state, HostServices{.messages = &messages,
-                                                                        .random = &random,
-                                                                        .screen = &screen,
-                                                                        .pictures = &pictures});
+        openWindows();
     }
     ResultsWindow* results() {
         if (!windows->resultsWindow())
@@ -149,14 +115,11 @@ struct Viewer {
     RecordingPictures pictures;
     std::unique_ptr<ExamState> state = std::make_unique<ExamState>();
     FigureWindow window{
-        *state, HostServices{.messages = &messages, .screen = &screen, .pictures = &pictures}};
+        *state, HostServices{.messages = &messages, .screen = &screen, .pictures = &pictures},
+        nullptr};
 
-    void store(const std::string& name, const std::string& bytes) {
-        tree.write("FigFiles\\" + name + ".jpg", bytes);
-    }
-    std::string stored(const std::string& name) {
-        return fileBytes(tree, "FigFiles\\" + name + ".jpg");
-    }
+    void store(const std::string& name, const std::string& bytes) { tree.figure(name, bytes); }
+    std::string stored(const std::string& name) { return fileBytes(tree, tree::figureFile(name)); }
     void show(const std::string& name) {
         state->questionFigureNames[0] = name;
         window.showFigure(FigureList::Exam, 0);
@@ -550,12 +513,12 @@ private slots:
         const QString chart = viewer.tree.hostPath("FigFiles\\chart.jpg");
         if (readOnly)
             QFile::setPermissions(chart, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-        auto expected = filesBelow(viewer.tree.root());
+        auto expected = folderContents(viewer.tree.root());
         if (endsMasked)
-            expected[chart].replace(0, 4, "aaaa");
+            expected[QDir(viewer.tree.root()).relativeFilePath(chart)].replace(0, 4, "aaaa");
 
         viewer.show("chart");
-        QCOMPARE(filesBelow(viewer.tree.root()), expected);
+        QCOMPARE(folderContents(viewer.tree.root()), expected);
         QCOMPARE(viewer.window.notice(), notice);
         QVERIFY(viewer.window.isVisible());
         QVERIFY(viewer.messages.shown.isEmpty());

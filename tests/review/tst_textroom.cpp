@@ -2,6 +2,7 @@
 #include "results/ResultsWindow.h"
 #include "review/ReferenceWindow.h"
 #include "support/DataTree.h"
+#include "support/ProgramFixture.h"
 #include "support/RecordingMessages.h"
 #include "support/RecordingPictures.h"
 #include "support/ScriptedRandom.h"
@@ -96,35 +97,19 @@ void keepGrab(QWidget* window, const QString& name) {
 
 // A test of questions of bank Met, one point each unless given, graded: slot s was answered with
 // chosen[s] (empty: not answered) where the correct box was correct[s].
-struct Graded {
-    DataTree tree;
-    RecordingMessages messages;
-    FixedScreen screen;
-    ScriptedRandom random;
-    RecordingPictures pictures;
-    std::unique_ptr<ExamState> state = std::make_unique<ExamState>();
-    std::unique_ptr<WindowRegistry> windows;
-
+struct Graded : GradedTestFixture {
     Graded(const std::vector<std::string>& chosen, const std::vector<std::string>& correct,
            const std::string& points = "1") {
         for (std::size_t s = 0; s < chosen.size(); ++s) {
             const int n = static_cast<int>(s) + 1;
             tree.texts("Met", n, "Question", {"a", "b", "c", "d"}, "a");
-            tree.write("Refs\\MetRef\\Q" + std::to_string(n) + "\\Comments.txt", "Comment\r\n");
-            state->slotLevel[s] = "Low";
-            state->slotPoints[s] = points;
-            state->slotBank[s] = "Met";
-            state->slotQuestionNumber[s] = static_cast<int16_t>(n);
-            state->slotKeyLetter[s] = "a";
-            state->slotShownCorrectLetter[s] = correct[s];
+            tree.reference("Met", n, tree::ReferenceFile::Comments, "Comment\r\n");
+            slot(static_cast<int>(s), "Met", n, points, correct[s]);
             state->slotChosenLetter[s] = chosen[s];
             state->totalPoints += std::stoi(points);
         }
         state->passMarkPercent = 75;
-        windows = std::make_unique<WindowRegistry>(*state, HostServices{.messages = &messages,
-                                                                        .random = &random,
-                                                                        .screen = &screen,
-                                                                        .pictures = &pictures});
+        openWindows();
         windows->gradeExam();
     }
     template <typename T = QWidget> T* find(QWidget* window, const QString& name) {

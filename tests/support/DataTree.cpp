@@ -13,24 +13,19 @@
 
 namespace examtrainer::testing {
 
-DataTree::DataTree() : previousRoot_(qgetenv("EXAMTRAINER_DATA_ROOT")) {
+DataTree::DataTree() {
     QDir().mkpath(root());
-    qputenv("EXAMTRAINER_DATA_ROOT", root().toLocal8Bit());
+    dataRoot_ = std::make_unique<ProcessDataRoot>(root());
 }
 
-DataTree::~DataTree() {
-    if (previousRoot_.isEmpty())
-        qunsetenv("EXAMTRAINER_DATA_ROOT");
-    else
-        qputenv("EXAMTRAINER_DATA_ROOT", previousRoot_);
-}
+DataTree::~DataTree() = default;
 
 QString DataTree::root() const {
     return dir_.path() + QStringLiteral("/Com");
 }
 
 QString DataTree::hostPath(const std::string& treePath) const {
-    QString relative = fromAnsi(treePath);
+    QString relative = fromAnsi(tree::belowRoot(treePath));
     relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return QDir::cleanPath(root() + QLatin1Char('/') + relative);
 }
@@ -86,23 +81,23 @@ void DataTree::remove(const std::string& treePath) {
 
 void DataTree::catalogue(const std::string& category, const std::string& tests,
                          const std::string& settings) {
-    write("TestSets\\Categories\\Primary.txt", category + "\r\n");
-    write("TestSets\\Categories\\" + category + ".txt", tests);
+    write(tree::categoryList(), category + "\r\n");
+    write(tree::testList(category), tests);
     std::istringstream lines(tests);
     std::string test;
     while (std::getline(lines, test)) {
         if (!test.empty() && test.back() == '\r')
             test.pop_back();
         if (!test.empty())
-            write("TestSets\\" + category + "\\" + test + "Set\\TestData.txt", settings);
+            write(tree::testSettings(category, test), settings);
     }
 }
 
 void DataTree::question(const std::string& bank, int number, const std::string& level,
                         const std::string& points) {
-    const std::string index = std::to_string(number - 1);
-    write("QuestionSet\\" + bank + "\\Level\\Level" + index + ".txt", level + "\r\n");
-    write("QuestionSet\\" + bank + "\\Points\\Points" + index + ".txt", points + "\r\n");
+    const auto question = static_cast<int16_t>(number);
+    write(tree::bankFile(bank, tree::BankFile::Level, question), level + "\r\n");
+    write(tree::bankFile(bank, tree::BankFile::Points, question), points + "\r\n");
 }
 
 void DataTree::links(const std::string& category, const std::string& test,
@@ -111,7 +106,7 @@ void DataTree::links(const std::string& category, const std::string& test,
     int record = 1;
     for (const auto& [bank, number] : questions)
         file += std::to_string(record++) + "," + bank + "," + std::to_string(number) + ",0\r\n";
-    write("TestSets\\" + category + "\\" + test + "Set\\QuestionLink.txt", file);
+    write(tree::questionLinks(category, test), file);
 }
 
 void DataTree::texts(const std::string& bank, int number, const std::string& question,
@@ -124,8 +119,27 @@ void DataTree::texts(const std::string& bank, int number, const std::string& que
     for (std::size_t i = 0; i < paths.size(); ++i) {
         std::string bytes = plain[i];
         textCipher(bytes, kCipherKey);
-        write(paths[i].substr(std::string("C:\\Com\\").size()), bytes);
+        write(paths[i], bytes);
     }
+}
+
+void DataTree::reference(const std::string& bank, int number, tree::ReferenceFile file,
+                         const std::string& bytes) {
+    write(tree::referenceFile(bank, static_cast<int16_t>(number), file), bytes);
+}
+
+void DataTree::figure(const std::string& name, const std::string& bytes) {
+    write(tree::figureFile(name), bytes);
+}
+
+std::string figureList(const std::vector<std::string>& names) {
+    std::string file;
+    for (int i = 0; i < tree::kFigureListFields; ++i) {
+        if (static_cast<std::size_t>(i) < names.size())
+            file += names[static_cast<std::size_t>(i)];
+        file += "\r\n";
+    }
+    return file;
 }
 
 } // namespace examtrainer::testing

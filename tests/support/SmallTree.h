@@ -21,9 +21,8 @@ void writeSmallTree(DataTree& tree);
 // masked as the figure store keeps it at rest. picture is a JPEG (JFIF) file whole.
 void writeSmallTreeFigures(DataTree& tree, const std::string& picture);
 
-// Questions 1 to count of a bank whose folder is given in the tree's own form
-// ("QuestionSet\Met"): level Low, one point each and three for the last, question n reads
-// "Question n" with answers "a n" to "d n" and key "a".
+// Questions 1 to count of a bank: level Low, one point each and three for the last, question n
+// reads "Question n" with answers "a n" to "d n" and key "a".
 void writeLowBank(DataTree& tree, const std::string& folder, int count);
 
 // The links of test "Mock" to questions 1 to count of a bank, in order.

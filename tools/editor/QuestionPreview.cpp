@@ -273,7 +273,7 @@ void QuestionPreview::openFigure(FigureList list, int field) {
         return;
     if (!figure_) {
         const HostServices services{&messages_, &placement_, &screen_, nullptr, &pictures_};
-        figure_ = new FigureWindow(*state_, services, window());
+        figure_ = new FigureWindow(*state_, services, nullptr, window());
     }
     const ServedFromMemory served(tree_);
     figure_->showFigure(list, field);

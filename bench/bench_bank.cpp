@@ -6,6 +6,8 @@
 //
 // WRITE_SOURCE is the program that writes the bank's source; WORK an empty folder for the runs.
 
+#include "support/ExecCommand.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -40,12 +42,7 @@ Time run(const std::vector<std::string>& command) {
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
-        std::vector<char*> argv;
-        for (const std::string& part : command)
-            argv.push_back(const_cast<char*>(part.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        examtrainer::bench::execCommand(command);
     }
     int status = 0;
     rusage usage{};

@@ -5,6 +5,8 @@
 //
 //   bench_process ROUNDS BARE_PROBE TRAINER_PROBE TEST_NAME
 
+#include "support/ExecCommand.h"
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -37,12 +39,7 @@ ProcessRun runProbe(const std::vector<std::string>& command) {
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         close(out[1]);
-        std::vector<char*> argv;
-        for (const std::string& part : command)
-            argv.push_back(const_cast<char*>(part.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        examtrainer::bench::execCommand(command);
     }
     close(out[1]);
     alarm(120); // a probe that hangs ends the measurement instead of the machine's patience

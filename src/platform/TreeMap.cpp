@@ -52,11 +52,11 @@ std::string_view name(ReferenceFile file) {
 } // namespace
 
 std::string categoryList() {
-    return path(kTestSetsFolder, "\\Categories\\Primary.txt");
+    return path(kTestSetsFolder, "\\", kCategoriesFolder, "\\", kCategoryListFile);
 }
 
 std::string testList(const std::string& category) {
-    return path(kTestSetsFolder, "\\Categories\\", category, ".txt");
+    return path(kTestSetsFolder, "\\", kCategoriesFolder, "\\", category, kListExtension);
 }
 
 std::string categoryFolder(const std::string& category) {

@@ -28,6 +28,10 @@ inline constexpr std::string_view kReferenceSuffix = "Ref";
 // A question's reference folder is "Q" and its number.
 inline constexpr std::string_view kReferenceFolderPrefix = "Q";
 inline constexpr std::string_view kFigureExtension = ".jpg";
+// The category list and the categories' test lists lie in one folder of TestSets.
+inline constexpr std::string_view kCategoriesFolder = "Categories";
+inline constexpr std::string_view kCategoryListFile = "Primary.txt";
+inline constexpr std::string_view kListExtension = ".txt";
 
 // Every path below: the data path ("C:\Com\...") of the file or folder; folders end with a
 // backslash.

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     auto state = std::make_unique<ExamState>();
     state->slotBank[3] = "Met";
-    Table<Text, 500>& names = answers ? state->answerFigureNames : state->questionFigureNames;
+    FigureNameTable& names = answers ? state->answerFigureNames : state->questionFigureNames;
     names.fill("untouched");
 
     const FigureListLoad load = loadFigureList(*state, list, 3, "5");

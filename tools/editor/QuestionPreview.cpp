@@ -283,7 +283,7 @@ void QuestionPreview::openFigure(FigureList list, int field) {
 
 void QuestionPreview::openFigureNamed(const std::string& name) {
     for (const FigureList list : {FigureList::Exam, FigureList::ReviewAnswers}) {
-        const Table<Text, 500>& names = figureNames(*state_, list);
+        const FigureNameTable& names = figureNames(*state_, list);
         for (int field = 0; field < tree::kFigureListFields; ++field) {
             if (names[static_cast<std::size_t>(field)] == name) {
                 openFigure(list, field);

@@ -57,48 +57,49 @@ FindingPlace placeOfFinding(const QString& file, const DataSource& source) {
     if (parts.isEmpty())
         return place;
     const QString& top = parts[0];
-    if (top == QLatin1String("QuestionSet") && parts.size() >= 2) {
+    if (top == QLatin1String(tree::kQuestionSetFolder) && parts.size() >= 2) {
         place.kind = FindingPlace::Kind::Bank;
         place.bank = stored(parts[1]);
         if (parts.size() >= 4) {
             if (const std::optional<int> n = trailingNumber(parts[3]))
                 questionNumber(*n + 1, place);
         }
-    } else if (top == QLatin1String("Refs") && parts.size() >= 2) {
+    } else if (top == QLatin1String(tree::kReferencesFolder) && parts.size() >= 2) {
         const std::optional<std::string> bank = bankOfReferenceFolder(parts[1], source);
         if (!bank)
             return place;
         place.kind = FindingPlace::Kind::Bank;
         place.bank = *bank;
-        if (parts.size() >= 3 && parts[2].startsWith(QLatin1Char('Q'))) {
+        if (parts.size() >= 3 && parts[2].startsWith(QLatin1String(tree::kReferenceFolderPrefix))) {
             bool ok = false;
-            const int n = parts[2].mid(1).toInt(&ok);
+            const int n = parts[2].mid(tree::kReferenceFolderPrefix.size()).toInt(&ok);
             if (ok)
                 questionNumber(n, place);
         }
-    } else if (top == QLatin1String("TestSets") && parts.size() >= 2) {
-        if (parts[1] == QLatin1String("Categories")) {
-            if (parts.size() >= 3 && parts[2] != QLatin1String("Primary.txt") &&
-                parts[2].endsWith(QLatin1String(".txt"))) {
+    } else if (top == QLatin1String(tree::kTestSetsFolder) && parts.size() >= 2) {
+        if (parts[1] == QLatin1String(tree::kCategoriesFolder)) {
+            if (parts.size() >= 3 && parts[2] != QLatin1String(tree::kCategoryListFile) &&
+                parts[2].endsWith(QLatin1String(tree::kListExtension))) {
                 place.kind = FindingPlace::Kind::Category;
-                place.category = stored(parts[2].chopped(4));
+                place.category = stored(parts[2].chopped(tree::kListExtension.size()));
             } else {
                 place.kind = FindingPlace::Kind::Catalogue;
             }
         } else {
             place.kind = FindingPlace::Kind::Category;
             place.category = stored(parts[1]);
-            if (parts.size() >= 3 && parts[2].endsWith(QLatin1String("Set"))) {
+            if (parts.size() >= 3 && parts[2].endsWith(QLatin1String(tree::kTestSetSuffix))) {
                 place.kind = FindingPlace::Kind::TestSet;
-                place.test = stored(parts[2].chopped(3));
+                place.test = stored(parts[2].chopped(tree::kTestSetSuffix.size()));
             }
         }
-    } else if (top == QLatin1String("FigFiles") && parts.size() >= 2) {
+    } else if (top == QLatin1String(tree::kFigureStoreFolder) && parts.size() >= 2) {
         place.kind = FindingPlace::Kind::Figure;
-        place.figure = stored(parts[1].endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive)
-                                  ? parts[1].chopped(4)
-                                  : parts[1]);
-    } else if (top == QLatin1String("History")) {
+        place.figure =
+            stored(parts[1].endsWith(QLatin1String(tree::kFigureExtension), Qt::CaseInsensitive)
+                       ? parts[1].chopped(tree::kFigureExtension.size())
+                       : parts[1]);
+    } else if (top == QLatin1String(tree::kHistoryFolder)) {
         place.kind = FindingPlace::Kind::DisabledList;
     }
     return place;

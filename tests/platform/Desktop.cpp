@@ -119,6 +119,25 @@ void collectSway(const QJsonObject& node, QList<ShownWindow>& tiled, QList<Shown
     floating = above + floating;
 }
 
+// A sanitizer build names its suppression files by their place in the checkout, where another
+// user may not enter either: for a trainer run as another user they are copied beside it.
+void copySuppressions(QProcessEnvironment& environment, const QDir& runtime) {
+    static const QRegularExpression named(QStringLiteral("suppressions=([^:]+)"));
+    for (const char* variable : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+        QString options = environment.value(QLatin1String(variable));
+        const QRegularExpressionMatch match = named.match(options);
+        if (!match.hasMatch())
+            continue;
+        const QString copy =
+            runtime.filePath(QString::fromLatin1(variable).toLower() + QStringLiteral(".supp"));
+        QFile::remove(copy);
+        QFile::copy(match.captured(1), copy);
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+        options.replace(match.capturedStart(1), match.capturedLength(1), copy);
+        environment.insert(QLatin1String(variable), options);
+    }
+}
+
 } // namespace
 
 Desktop::Desktop(Kind kind, QSize screen)
@@ -309,17 +328,18 @@ void Desktop::startTrainer(const QString& program, const QString& platform) {
         environment.insert(QStringLiteral("HOME"), runtime_.path());
     trainer_ = std::make_unique<QProcess>();
     trainer_->setProcessChannelMode(QProcess::MergedChannels);
-    trainer_->setProcessEnvironment(environment);
     // The build may lie in a folder only its owner can enter (a clone in root's home): the
     // trainer run as another user starts from a copy in the runtime folder.
     QString runnable = program;
     if (unprivileged_) {
+        copySuppressions(environment, QDir(runtime_.path()));
         runnable = runtime_.filePath(QStringLiteral("examtrainer"));
         QFile::remove(runnable);
         QFile::copy(program, runnable);
         QFile::setPermissions(runnable, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                             QFile::ReadOther | QFile::ExeOther);
     }
+    trainer_->setProcessEnvironment(environment);
     QStringList arguments{runnable};
     const QString command = runAs(arguments);
     trainer_->start(command, arguments);

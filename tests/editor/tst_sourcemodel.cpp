@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -293,6 +294,67 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(BankError, model.saveAs(foreign));
         QCOMPARE(readFile(foreign + QStringLiteral("/thesis.odt")), QByteArray("years of work"));
         QCOMPARE(model.folder(), QFileInfo(folder).absoluteFilePath());
+    }
+
+    // Saved into the folder it was read from, a source writes the files of what changed and keeps
+    // every other file as it was (an author's layout, a history that shows one change), unless
+    // another program changed that file since; a bank new to the folder takes a free file name.
+    void aSaveWritesOnlyWhatChanged() {
+        QTemporaryDir work;
+        const QString folder = work.filePath(QStringLiteral("source"));
+        {
+            SourceModel model;
+            model.open(QStringLiteral(EXAMTRAINER_SAMPLE_SOURCE));
+            model.saveAs(folder);
+        }
+        // Laid out by hand: one line each, and a bank in a file named after another bank.
+        const auto compact = [&](const QString& from, const QString& to) {
+            const QByteArray bytes = readFile(folder + from);
+            QFile::remove(folder + from);
+            writeFile(folder + to, QJsonDocument::fromJson(bytes).toJson(QJsonDocument::Compact));
+        };
+        compact(QStringLiteral("/catalogue.json"), QStringLiteral("/catalogue.json"));
+        compact(QStringLiteral("/banks/Radio.json"), QStringLiteral("/banks/Radio.json"));
+        compact(QStringLiteral("/banks/AirLaw.json"), QStringLiteral("/banks/Weather.json"));
+        const QByteArray catalogue = readFile(folder + QStringLiteral("/catalogue.json"));
+        const QByteArray radio = readFile(folder + QStringLiteral("/banks/Radio.json"));
+        const QByteArray airLaw = readFile(folder + QStringLiteral("/banks/Weather.json"));
+
+        // The folder's banks are read in the order of their files' names.
+        const auto byName = [](DataSource source) {
+            std::sort(source.banks.begin(), source.banks.end(),
+                      [](const BankSource& a, const BankSource& b) { return a.name < b.name; });
+            return source;
+        };
+        SourceModel model;
+        model.open(folder);
+        QCOMPARE(model.bankFile("AirLaw"), QStringLiteral("banks/Weather.json"));
+        const int navigation = model.bankIndex("Navigation");
+        QuestionSource q = model.question(navigation, 0);
+        q.question = "Changed";
+        model.setQuestion(navigation, 0, q, QStringLiteral("Change"));
+        model.addBank("Weather");
+        model.save();
+        QCOMPARE(readFile(folder + QStringLiteral("/catalogue.json")), catalogue);
+        QCOMPARE(readFile(folder + QStringLiteral("/banks/Radio.json")), radio);
+        QCOMPARE(readFile(folder + QStringLiteral("/banks/Weather.json")), airLaw);
+        QCOMPARE(model.bankFile("Weather"), QStringLiteral("banks/Weather-2.json"));
+        QVERIFY(byName(readSource(folder)) == byName(model.source()));
+
+        // A file changed by another program since is written from the source as it is held.
+        writeFile(folder + QStringLiteral("/banks/Radio.json"), "{\"name\": \"Radio\"}");
+        q.question = "Changed again";
+        model.setQuestion(navigation, 0, q, QStringLiteral("Change"));
+        model.save();
+        QVERIFY(byName(readSource(folder)) == byName(model.source()));
+        QCOMPARE(readFile(folder + QStringLiteral("/banks/Weather.json")), airLaw);
+        // Undone past the save, the change is written back.
+        model.undoStack().undo();
+        model.save();
+        SourceModel reopened;
+        reopened.open(folder);
+        QCOMPARE(*reopened.question(reopened.bankIndex("Navigation"), 0).question,
+                 std::string("Changed"));
     }
 
     // An editor killed while it saves leaves the folder holding the whole old source or the

@@ -2,24 +2,20 @@
 
 #include "FigureFiles.h"
 #include "FormatUnit.h"
-#include "SourceJson.h"
+#include "SourceModel.h"
 #include "TreeBuilder.h"
 #include "TreeCheck.h"
 #include "TreeFiles.h"
 #include "platform/AnsiText.h"
 #include "platform/DataFile.h"
-#include "platform/FolderReplacement.h"
 #include "platform/HostFiles.h"
 #include "platform/TreeMap.h"
 #include "review/FigureStore.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -163,43 +159,52 @@ QString unusedName(const QString& stem, const std::set<QString>& taken) {
 // without regard to letter case, as the trees are authored on Windows.
 class FigureNaming {
 public:
-    FigureNaming(std::map<std::string, FileContent>& figures, CodePage page)
-        : figures_(figures), page_(page) {
-        for (const auto& [name, content] : figures_)
-            taken_.insert(fromAnsi(name, page_).toLower());
+    // The figures going are taken out of the store by the import: their names are free.
+    FigureNaming(const std::map<std::string, FileContent>& figures,
+                 const std::set<std::string>& going, CodePage page)
+        : figures_(figures), going_(going), page_(page) {
+        for (const auto& [name, content] : figures_) {
+            if (!going_.count(name))
+                taken_.insert(fromAnsi(name, page_).toLower());
+        }
     }
 
     std::string name(const QString& fileName, const std::string& bytes) {
         // Only the pictures of the same size are read to compare: the store may hold hundreds
         // of megabytes. Their sizes are looked up once a picture comes.
         if (!sized_) {
-            for (const auto& [known, content] : figures_)
-                bySize_.emplace(content.size(), known);
+            for (const auto& [known, content] : figures_) {
+                if (!going_.count(known))
+                    bySize_.emplace(content.size(), known);
+            }
             sized_ = true;
         }
         const auto [first, last] = bySize_.equal_range(static_cast<qint64>(bytes.size()));
         for (auto known = first; known != last; ++known) {
-            if (figures_.at(known->second).bytes() == bytes)
+            const auto added = added_.find(known->second);
+            if ((added != added_.end() ? added->second : figures_.at(known->second).bytes()) ==
+                bytes)
                 return known->second;
         }
         const QString name = unusedName(figureStem(fileName, page_), taken_);
         const std::string ansi = *toAnsi(name, page_);
         taken_.insert(name.toLower());
         bySize_.emplace(static_cast<qint64>(bytes.size()), ansi);
-        figures_[ansi] = bytes;
-        added_.insert(ansi);
+        added_[ansi] = bytes;
         return ansi;
     }
 
-    const std::set<std::string>& added() const { return added_; }
+    // The pictures the store does not hold yet, by the names given them.
+    std::map<std::string, std::string>& added() { return added_; }
 
 private:
-    std::map<std::string, FileContent>& figures_;
+    const std::map<std::string, FileContent>& figures_;
+    const std::set<std::string>& going_;
     const CodePage page_;
     std::set<QString> taken_;
     std::multimap<qint64, std::string> bySize_;
     bool sized_ = false;
-    std::set<std::string> added_;
+    std::map<std::string, std::string> added_;
 };
 
 // A question made ready for the bank, its figures converted but not yet named.
@@ -293,31 +298,6 @@ std::set<std::string> figuresOf(const BankSource& bank) {
         }
     }
     return names;
-}
-
-// The file of banks/ that describes the bank, by the name inside it.
-QString bankFileOf(const QString& source, const std::string& bank, CodePage page) {
-    const QDir banks(source + QStringLiteral("/banks"));
-    for (const QString& name :
-         banks.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
-        QFile file(banks.filePath(name));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
-        if (toAnsi(object.value(QStringLiteral("name")).toString(), page) == bank)
-            return QStringLiteral("banks/") + name;
-    }
-    return {};
-}
-
-QString figureFileOf(const QString& source, const std::string& name, CodePage page) {
-    for (const char* ending : {".jpg", ".JPG"}) {
-        const QString path =
-            QStringLiteral("figures/") + fromAnsi(name, page) + QLatin1String(ending);
-        if (QFileInfo::exists(source + QLatin1Char('/') + path))
-            return path;
-    }
-    return {};
 }
 
 // The part of a source in which importing bank can change what the check finds: the test sets
@@ -426,65 +406,81 @@ QString builtTree(const DataSource& source, const QString& folder, const char* w
     return folder;
 }
 
-// The import of the request into the source that replacement replaces: reads the source,
-// converts and checks the bank and fills the new folder, one step a method.
+// The import of the request into the source the model holds: checks the request against the
+// source, converts and checks the bank and changes the model, one step a method.
 class SourceImport {
 public:
-    SourceImport(const ImportRequest& request, FolderReplacement& replacement,
-                 ImportOutcome& outcome)
-        : request_(request), replacement_(replacement), outcome_(outcome) {}
+    SourceImport(const ImportRequest& request, SourceModel& model, ImportOutcome& outcome)
+        : request_(request), model_(model), outcome_(outcome) {}
 
-    // False when nothing is to be written.
-    bool run() {
-        progress("Reading the source");
+    // False when nothing is to be written. work is a folder for the check's trees.
+    bool run(const QString& work) {
         openSource();
         const ForeignBank foreign = readForeign(request_);
-        // Only the part the check needs of the source as it was is kept; the rest becomes the
-        // new source, not copied: a school's source holds tens of thousands of texts.
-        const DataSource touched = touchedPart(source_, bankName_);
-        takeOutOldBank();
-        FigureNaming naming(source_.figures, page_);
+        // Only the part the check needs of the source as it was is kept: a school's source holds
+        // tens of thousands of texts.
+        const DataSource touched = touchedPart(model_.source(), bankName_);
+        const std::set<std::string> going = figuresGoing();
+        FigureNaming naming(model_.source().figures, going, page_);
         convertQuestions(foreign, naming);
         if (bank_.questions.empty()) {
             outcome_.lines << QStringLiteral("%1: no question can be imported; nothing is written")
                                   .arg(request_.file);
             return false;
         }
-        source_.banks.push_back(bank_);
+        model_.beginStep(QStringLiteral("Import %1").arg(request_.file));
+        for (const std::string& name : going)
+            model_.setFigure(name, std::nullopt);
+        model_.putBank(bank_, oldBank_, QString());
+        for (auto& [name, bytes] : naming.added())
+            model_.setFigure(name, FileContent(std::move(bytes)));
+        model_.endStep();
         progress("Checking the import");
-        if (addsErrors(touched)) {
+        if (addsErrors(touched, work)) {
             outcome_.lines << QStringLiteral("%1: the import would leave the errors above; "
                                              "nothing is written")
                                   .arg(request_.file);
             return false;
         }
         progress("Writing the source");
-        write(naming.added());
         return true;
     }
 
-private:
+    // The line that says what was written, once it is.
+    void written() {
+        outcome_.written = true;
+        outcome_.lines << QStringLiteral("%1: imported %2 into bank \"%3\" (%4/%5); skipped %6")
+                              .arg(request_.file)
+                              .arg(counted(static_cast<std::size_t>(outcome_.imported), "question",
+                                           "questions"))
+                              .arg(request_.bank, request_.source, model_.bankFile(bankName_))
+                              .arg(outcome_.skipped);
+    }
+
     void progress(const char* what) const {
         if (request_.progress)
             request_.progress(QString::fromLatin1(what), 0, 0);
     }
 
-    // The source as it was, its code page and the bank's name in it, and the bank that is
-    // there already under that name.
+private:
+    // The code page of the source and the bank's name in it, and the bank that is there already
+    // under that name.
     void openSource() {
-        fresh_ = !replacement_.targetExists() || QDir(replacement_.target()).isEmpty();
-        source_ = fresh_ ? DataSource() : bank::readSource(request_.source);
+        const DataSource& source = model_.source();
         // A new source is in the code page asked for; an existing one keeps its own, which every
         // text already in it is written in.
-        if (fresh_)
-            source_.codePage = request_.codePage;
-        else if (request_.codePage && *request_.codePage != codePageOf(source_))
+        if (model_.folder().isEmpty()) {
+            DataSource fresh;
+            fresh.codePage = request_.codePage;
+            model_.replaceSource(std::move(fresh), QStringLiteral("Code page"));
+        } else if (request_.codePage && *request_.codePage != codePageOf(source)) {
             throw ImportUsageError(QStringLiteral("%1 holds texts in %2, not in %3; leave "
                                                   "--code-page out to import in its code page")
-                                       .arg(request_.source, codePageName(codePageOf(source_)),
+                                       .arg(request_.source, codePageName(codePageOf(source)),
                                             codePageName(*request_.codePage))
                                        .toStdString());
-        page_ = codePageOf(source_);
+        }
+        page_ = codePageOf(source);
 
         const std::optional<std::string> nameBytes = toAnsi(request_.bank, page_);
         if (!nameBytes)
@@ -502,44 +498,39 @@ private:
         }
 
         const auto existing =
-            std::find_if(source_.banks.begin(), source_.banks.end(), [&](const BankSource& b) {
+            std::find_if(source.banks.begin(), source.banks.end(), [&](const BankSource& b) {
                 return fromAnsi(b.name, page_).compare(request_.bank, Qt::CaseInsensitive) == 0;
             });
-        if (existing == source_.banks.end())
+        if (existing == source.banks.end())
             return;
         if (!request_.replace)
             throw BankError(QStringLiteral("%1 already holds the bank \"%2\" (%3): give "
                                            "--replace to replace it")
                                 .arg(request_.source, fromAnsi(existing->name, page_),
-                                     bankFileOf(request_.source, existing->name, page_))
+                                     model_.bankFile(existing->name))
                                 .toStdString());
-        oldBank_ = static_cast<std::size_t>(existing - source_.banks.begin());
+        oldBank_ = static_cast<int>(existing - source.banks.begin());
     }
 
-    // The source as it will be: the old bank and the figures only it shows taken out, and left
-    // out of the copy of the source folder.
-    void takeOutOldBank() {
+    // The figures that only the bank the import replaces shows: they go with it.
+    std::set<std::string> figuresGoing() const {
         if (!oldBank_)
-            return;
-        const auto existing = source_.banks.begin() + static_cast<std::ptrdiff_t>(*oldBank_);
-        leftOut_.insert(bankFileOf(request_.source, existing->name, page_));
+            return {};
+        const std::vector<BankSource>& banks = model_.source().banks;
+        const BankSource& old = banks[static_cast<std::size_t>(*oldBank_)];
         std::set<std::string> othersShow;
-        for (const BankSource& bank : source_.banks) {
-            if (bank.name != existing->name) {
+        for (const BankSource& bank : banks) {
+            if (bank.name != old.name) {
                 const std::set<std::string> shown = figuresOf(bank);
                 othersShow.insert(shown.begin(), shown.end());
             }
         }
-        std::set<std::string> onlyTheOldBankShows;
-        for (const std::string& name : figuresOf(*existing)) {
-            if (!othersShow.count(name) && source_.figures.count(name))
-                onlyTheOldBankShows.insert(name);
+        std::set<std::string> going;
+        for (const std::string& name : figuresOf(old)) {
+            if (!othersShow.count(name) && model_.source().figures.count(name))
+                going.insert(name);
         }
-        source_.banks.erase(existing);
-        for (const std::string& name : onlyTheOldBankShows) {
-            source_.figures.erase(name);
-            leftOut_.insert(figureFileOf(request_.source, name, page_));
-        }
+        return going;
     }
 
     // The file's questions into the new bank, numbered in file order; a line in file order for
@@ -604,14 +595,15 @@ private:
     // there. A fault the source had before the import is its author's to mend and refuses
     // nothing; it is only counted, so that a source that does not pass check says why. The
     // findings the import adds become lines; true when an error is among them.
-    bool addsErrors(const DataSource& touched) {
+    bool addsErrors(const DataSource& touched, const QString& work) {
         // The bank alone is checked in memory; the test sets that link it are built and checked
         // beside the source, with the questions they link.
+        const DataSource& source = model_.source();
         DataSource alone;
-        alone.codePage = source_.codePage;
+        alone.codePage = source.codePage;
         alone.banks.push_back(bank_);
         for (const std::string& name : figuresOf(bank_))
-            alone.figures.insert(*source_.figures.find(name));
+            alone.figures.insert(*source.figures.find(name));
         std::vector<int16_t> numbers;
         for (const QuestionSource& q : bank_.questions)
             numbers.push_back(q.number);
@@ -620,9 +612,8 @@ private:
         std::size_t oldErrors = 0;
         std::size_t oldWarnings = 0;
         if (!touched.categories.empty()) {
-            const QString work = replacement_.workFolder();
             const QString afterTree =
-                builtTree(touchedPart(source_, bankName_), work + QStringLiteral("/after"),
+                builtTree(touchedPart(source, bankName_), work + QStringLiteral("/after"),
                           "the source with the imported bank");
             const QString beforeTree =
                 builtTree(touched, work + QStringLiteral("/before"), "the source");
@@ -667,50 +658,13 @@ private:
         return all;
     }
 
-    // Only the new bank's own file and figures are written; every other file of the source is
-    // copied as it is.
-    void write(const std::set<std::string>& addedFigures) {
-        DataSource added;
-        added.codePage = source_.codePage;
-        added.banks.push_back(bank_);
-        for (const std::string& name : addedFigures)
-            added.figures[name] = source_.figures.at(name);
-        TreeFiles files = sourceFiles(added);
-        const std::string defaultBankFile = "banks/" + bankName_ + ".json";
-        const FileContent catalogue = files.at("catalogue.json");
-        files.erase("catalogue.json");
-        const QString folder = replacement_.newFolder();
-        if (fresh_)
-            writeFilesInto({{"catalogue.json", catalogue}}, folder, page_);
-        else
-            shareFolder(request_.source, folder, leftOut_);
-        std::string fileName = defaultBankFile;
-        for (int k = 2; QFileInfo::exists(folder + QLatin1Char('/') + fromAnsi(fileName, page_));
-             ++k)
-            fileName = "banks/" + bankName_ + "-" + std::to_string(k) + ".json";
-        TreeFiles written = files;
-        written.erase(defaultBankFile);
-        written[fileName] = files.at(defaultBankFile);
-        writeFilesInto(written, folder, page_);
-        outcome_.written = true;
-        outcome_.lines << QStringLiteral("%1: imported %2 into bank \"%3\" (%4/%5); skipped %6")
-                              .arg(request_.file)
-                              .arg(counted(static_cast<std::size_t>(outcome_.imported), "question",
-                                           "questions"))
-                              .arg(request_.bank, request_.source, fromAnsi(fileName, page_))
-                              .arg(outcome_.skipped);
-    }
-
     const ImportRequest& request_;
-    FolderReplacement& replacement_;
+    SourceModel& model_;
     ImportOutcome& outcome_;
-    bool fresh_ = false;
-    DataSource source_;
     CodePage page_{};
     std::string bankName_;
     // Where the bank the import replaces stands among the source's banks, when it replaces one.
-    std::optional<std::size_t> oldBank_;
-    std::set<QString> leftOut_;
+    std::optional<int> oldBank_;
     BankSource bank_;
 };
 
@@ -728,10 +682,11 @@ ImportOutcome importBank(const ImportRequest& request) {
     // What a stopped import left beside the source is finished or removed before the source is
     // read: a source caught between the two renames of a swap is put back first.
     ImportOutcome outcome;
-    const auto imported = [&](FolderReplacement& replacement) {
-        return SourceImport(request, replacement, outcome).run();
-    };
-    replaceFolder(request.source, {QStringLiteral("catalogue.json")}, imported);
+    SourceModel model;
+    SourceImport import(request, model, outcome);
+    import.progress("Reading the source");
+    if (model.update(request.source, [&](const QString& work) { return import.run(work); }))
+        import.written();
     return outcome;
 }
 

@@ -13,6 +13,14 @@
 
 namespace examtrainer::bank {
 
+void SourceChanges::add(const SourceChanges& other) {
+    everything = everything || other.everything;
+    catalogue = catalogue || other.catalogue;
+    questions.insert(other.questions.begin(), other.questions.end());
+    figures.insert(other.figures.begin(), other.figures.end());
+    banks.insert(other.banks.begin(), other.banks.end());
+}
+
 // Every change swaps a part of the source with the value it holds: done, it holds what the part
 // was, and undone it swaps back. Undo thus restores the very value, not a copy rebuilt from
 // the change.
@@ -20,14 +28,18 @@ class SourceModel::Edit : public QUndoCommand {
 public:
     Edit(SourceModel& model, const QString& text) : QUndoCommand(text), model_(model) {}
     void redo() override {
-        swap(model_.source_);
+        SourceChanges made;
+        swap(model_.source_, made);
+        model_.changes_.add(made);
+        model_.unsaved_.add(made);
         notify(model_);
         model_.edited();
     }
     void undo() override { redo(); }
 
 protected:
-    virtual void swap(DataSource& source) = 0;
+    // Swaps, telling made what it changed.
+    virtual void swap(DataSource& source, SourceChanges& made) = 0;
     virtual void notify(SourceModel& model) = 0;
     SourceModel& model_;
 };
@@ -46,12 +58,12 @@ public:
     }
 
 protected:
-    void swap(DataSource& source) override {
+    void swap(DataSource& source, SourceChanges& made) override {
         QuestionSource& q = source.banks[bank_].questions[row_];
         const std::string& bank = source.banks[bank_].name;
-        model_.changes_.questions.insert({bank, q.number});
+        made.questions.insert({bank, q.number});
         std::swap(q, question_);
-        model_.changes_.questions.insert({bank, q.number});
+        made.questions.insert({bank, q.number});
     }
     void notify(SourceModel& model) override { emit model.questionChanged(bank_, row_); }
 
@@ -71,18 +83,18 @@ public:
         : Edit(model, text), bank_(bank), rows_(std::move(rows)), insert_(insert) {}
 
 protected:
-    void swap(DataSource& source) override {
+    void swap(DataSource& source, SourceChanges& made) override {
         std::vector<QuestionSource>& questions = source.banks[bank_].questions;
         if (insert_) {
             for (auto& [row, question] : rows_) {
-                model_.changes_.questions.insert({source.banks[bank_].name, question.number});
+                made.questions.insert({source.banks[bank_].name, question.number});
                 questions.insert(questions.begin() + row, std::move(question));
             }
         } else {
             for (auto it = rows_.rbegin(); it != rows_.rend(); ++it) {
                 it->second = std::move(questions[it->first]);
                 questions.erase(questions.begin() + it->first);
-                model_.changes_.questions.insert({source.banks[bank_].name, it->second.number});
+                made.questions.insert({source.banks[bank_].name, it->second.number});
             }
         }
         insert_ = !insert_;
@@ -102,15 +114,17 @@ public:
         : Edit(model, text), index_(index), bank_(std::move(bank)), insert_(insert) {}
 
 protected:
-    void swap(DataSource& source) override {
+    void swap(DataSource& source, SourceChanges& made) override {
         if (insert_) {
+            made.banks.insert(bank_.name);
             source.banks.insert(source.banks.begin() + index_, std::move(bank_));
         } else {
             bank_ = std::move(source.banks[index_]);
             source.banks.erase(source.banks.begin() + index_);
+            made.banks.insert(bank_.name);
         }
         insert_ = !insert_;
-        model_.changes_.everything = true;
+        made.everything = true;
     }
     void notify(SourceModel& model) override { emit model.banksChanged(); }
 
@@ -126,9 +140,11 @@ public:
         : Edit(model, text), bank_(bank), name_(std::move(name)) {}
 
 protected:
-    void swap(DataSource& source) override {
+    void swap(DataSource& source, SourceChanges& made) override {
+        made.banks.insert(name_);
         std::swap(source.banks[bank_].name, name_);
-        model_.changes_.everything = true;
+        made.banks.insert(name_);
+        made.everything = true;
     }
     void notify(SourceModel& model) override { emit model.banksChanged(); }
 
@@ -144,9 +160,22 @@ public:
         : Edit(model, text), banks_(std::move(banks)) {}
 
 protected:
-    void swap(DataSource& source) override {
+    void swap(DataSource& source, SourceChanges& made) override {
+        // Only the banks that differ are written anew: an import changes one of many.
+        std::map<std::string, const BankSource*> before;
+        for (const BankSource& bank : source.banks)
+            before.emplace(bank.name, &bank);
+        for (const BankSource& bank : banks_) {
+            const auto it = before.find(bank.name);
+            if (it == before.end() || !(*it->second == bank))
+                made.banks.insert(bank.name);
+            if (it != before.end())
+                before.erase(it);
+        }
+        for (const auto& [name, bank] : before)
+            made.banks.insert(name);
         std::swap(source.banks, banks_);
-        model_.changes_.everything = true;
+        made.everything = true;
     }
     void notify(SourceModel& model) override { emit model.banksChanged(); }
 
@@ -165,9 +194,9 @@ public:
     }
 
 protected:
-    void swap(DataSource& source) override {
+    void swap(DataSource& source, SourceChanges& made) override {
         std::swap(source.categories, categories_);
-        model_.changes_.catalogue = true;
+        made.catalogue = true;
     }
     void notify(SourceModel& model) override { emit model.catalogueChanged(); }
 
@@ -183,9 +212,9 @@ public:
         : Edit(model, text), disabled_(std::move(disabled)) {}
 
 protected:
-    void swap(DataSource& source) override {
+    void swap(DataSource& source, SourceChanges& made) override {
         std::swap(source.disabled, disabled_);
-        model_.changes_.catalogue = true;
+        made.catalogue = true;
     }
     void notify(SourceModel& model) override { emit model.catalogueChanged(); }
 
@@ -200,7 +229,7 @@ public:
         : Edit(model, text), name_(std::move(name)), bytes_(std::move(bytes)) {}
 
 protected:
-    void swap(DataSource& source) override {
+    void swap(DataSource& source, SourceChanges& made) override {
         std::optional<FileContent> was;
         const auto it = source.figures.find(name_);
         if (it != source.figures.end()) {
@@ -215,7 +244,7 @@ protected:
         if (bytes_)
             source.figures.emplace(name_, std::move(*bytes_));
         bytes_ = std::move(was);
-        model_.changes_.figures.insert(name_);
+        made.figures.insert(name_);
     }
     void notify(SourceModel& model) override { emit model.figuresChanged(); }
 
@@ -231,9 +260,11 @@ public:
         : Edit(model, text), page_(page) {}
 
 protected:
-    void swap(DataSource& source) override {
+    void swap(DataSource& source, SourceChanges& made) override {
+        // The catalogue names the code page; the texts recoded are changes of their own.
         std::swap(source.codePage, page_);
-        model_.changes_.everything = true;
+        made.everything = true;
+        made.catalogue = true;
     }
     void notify(SourceModel& model) override { emit model.reset(); }
 
@@ -333,6 +364,8 @@ void SourceModel::replaceAll(DataSource source, const QString& folder) {
     undoStack_.clear();
     changes_ = SourceChanges();
     changes_.everything = true;
+    unsaved_ = SourceChanges();
+    savedFiles_.reset();
     ++version_;
     emit reset();
     emit changed();
@@ -361,7 +394,43 @@ void SourceModel::open(const QString& folder) {
                             error.what());
         }
     }
-    replaceAll(readSource(folder), info.absoluteFilePath());
+    load(info.absoluteFilePath());
+}
+
+void SourceModel::load(const QString& folder) {
+    std::map<std::string, QString> bankFiles;
+    DataSource source = readSource(folder, &bankFiles);
+    replaceAll(std::move(source), folder);
+    rememberFiles(std::move(bankFiles));
+}
+
+namespace {
+
+std::pair<qint64, QDateTime> stampOf(const QString& path) {
+    const QFileInfo info(path);
+    return {info.size(), info.lastModified()};
+}
+
+const QString kCatalogueFile = QStringLiteral("catalogue.json");
+
+} // namespace
+
+void SourceModel::rememberFiles(std::map<std::string, QString> bankFiles) {
+    SavedFiles files;
+    // Two banks of one name cannot be told apart by their files: such a source is saved whole.
+    files.whole = bankFiles.size() != source_.banks.size();
+    files.stamps[kCatalogueFile] = stampOf(folder_ + QLatin1Char('/') + kCatalogueFile);
+    for (const auto& [name, path] : bankFiles)
+        files.stamps[path] = stampOf(folder_ + QLatin1Char('/') + path);
+    files.banks = std::move(bankFiles);
+    savedFiles_ = std::move(files);
+}
+
+QString SourceModel::bankFile(const std::string& bank) const {
+    if (!savedFiles_)
+        return {};
+    const auto it = savedFiles_->banks.find(bank);
+    return it == savedFiles_->banks.end() ? QString() : it->second;
 }
 
 TreeFiles SourceModel::files() const {
@@ -375,34 +444,147 @@ void SourceModel::save() {
 }
 
 void SourceModel::saveAs(const QString& folder) {
-    const TreeFiles files = sourceFiles(source_);
-    const CodePage page = codePageOf(source_);
     const QString target = QFileInfo(folder).absoluteFilePath();
-    replaceFolder(target, {QStringLiteral("catalogue.json")}, [&](FolderReplacement& replacement) {
-        const QString& building = replacement.newFolder();
-        // What the source reads from the folder is written anew; anything else there is kept.
-        if (QFileInfo(target).isDir()) {
-            std::set<QString> owned = {QStringLiteral("catalogue.json")};
-            for (const char* part : {"banks", "figures"}) {
-                const QDir dir(target + QLatin1Char('/') + QLatin1String(part));
-                const QStringList patterns =
-                    QLatin1String(part) == QLatin1String("banks")
-                        ? QStringList{QStringLiteral("*.json")}
-                        : QStringList{QStringLiteral("*.jpg"), QStringLiteral("*.JPG")};
-                for (const QString& name : dir.entryList(patterns, QDir::Files))
-                    owned.insert(QLatin1String(part) + QLatin1Char('/') + name);
-            }
-            shareFolder(target, building, owned);
-        }
-        writeFilesInto(files, building, page);
+    const bool incremental = savedFiles_ && !savedFiles_->whole && target == folder_;
+    std::map<std::string, QString> bankFiles;
+    replaceFolder(target, {kCatalogueFile}, [&](FolderReplacement& replacement) {
+        bankFiles = fillFolder(replacement, incremental);
         return true;
     });
-    // The figures are the folder's files now: none is held in memory, and none depends on a
-    // folder it came from.
-    for (auto& [name, content] : source_.figures)
-        content = FileContent::inFile(target + QStringLiteral("/figures/") + fromAnsi(name, page) +
-                                      QStringLiteral(".jpg"));
     folder_ = target;
+    afterSave(std::move(bankFiles), incremental);
+}
+
+bool SourceModel::update(const QString& folder,
+                         const std::function<bool(const QString& work)>& change) {
+    const QString target = QFileInfo(folder).absoluteFilePath();
+    std::map<std::string, QString> bankFiles;
+    bool incremental = false;
+    const bool written =
+        replaceFolder(target, {kCatalogueFile}, [&](FolderReplacement& replacement) {
+            // The replacement has made the folder whole and holds it: it is read only now.
+            if (replacement.targetExists() && !QDir(target).isEmpty())
+                load(target);
+            else
+                newSource();
+            if (!change(replacement.workFolder()))
+                return false;
+            incremental = savedFiles_ && !savedFiles_->whole;
+            bankFiles = fillFolder(replacement, incremental);
+            return true;
+        });
+    if (written) {
+        folder_ = target;
+        afterSave(std::move(bankFiles), incremental);
+    }
+    return written;
+}
+
+SourceModel::SavePlan SourceModel::planChanges(const QString& target) const {
+    const SavedFiles& saved = *savedFiles_;
+    const CodePage page = codePageOf(source_);
+    const auto changedOnDisk = [&](const QString& path) {
+        return stampOf(target + QLatin1Char('/') + path) != saved.stamps.at(path);
+    };
+    std::set<std::string> banks = unsaved_.banks;
+    for (const QuestionKey& key : unsaved_.questions)
+        banks.insert(key.first);
+    for (const auto& [name, path] : saved.banks) {
+        if (changedOnDisk(path))
+            banks.insert(name);
+    }
+    SavePlan plan;
+    plan.catalogue = unsaved_.catalogue || changedOnDisk(kCatalogueFile);
+    if (plan.catalogue)
+        plan.replaced.insert(kCatalogueFile);
+    DataSource& part = plan.part.emplace();
+    part.codePage = source_.codePage;
+    part.categories = source_.categories;
+    part.disabled = source_.disabled;
+    for (const BankSource& bank : source_.banks) {
+        if (banks.count(bank.name))
+            part.banks.push_back(bank);
+        else
+            plan.keptBanks.emplace(bank.name, saved.banks.at(bank.name));
+    }
+    for (const std::string& name : banks) {
+        if (const auto it = saved.banks.find(name); it != saved.banks.end())
+            plan.replaced.insert(it->second);
+    }
+    for (const std::string& name : unsaved_.figures) {
+        if (const auto it = source_.figures.find(name); it != source_.figures.end())
+            part.figures.insert(*it);
+        // A figure file of either ending is the figure: neither may stay behind.
+        for (const char* ending : {".jpg", ".JPG"})
+            plan.replaced.insert(QStringLiteral("figures/") + fromAnsi(name, page) +
+                                 QLatin1String(ending));
+    }
+    return plan;
+}
+
+SourceModel::SavePlan SourceModel::planWhole(const QString& target) {
+    SavePlan plan;
+    plan.replaced.insert(kCatalogueFile);
+    for (const char* folder : {"banks", "figures"}) {
+        const QDir dir(target + QLatin1Char('/') + QLatin1String(folder));
+        const QStringList patterns =
+            QLatin1String(folder) == QLatin1String("banks")
+                ? QStringList{QStringLiteral("*.json")}
+                : QStringList{QStringLiteral("*.jpg"), QStringLiteral("*.JPG")};
+        for (const QString& name : dir.entryList(patterns, QDir::Files))
+            plan.replaced.insert(QLatin1String(folder) + QLatin1Char('/') + name);
+    }
+    return plan;
+}
+
+std::map<std::string, QString> SourceModel::fillFolder(FolderReplacement& replacement,
+                                                       bool incremental) {
+    const QString& target = replacement.target();
+    const QString& building = replacement.newFolder();
+    const CodePage page = codePageOf(source_);
+    SavePlan plan = incremental ? planChanges(target) : planWhole(target);
+    if (QFileInfo(target).isDir())
+        shareFolder(target, building, plan.replaced);
+
+    const DataSource& written = plan.part ? *plan.part : source_;
+    const TreeFiles all = sourceFiles(written);
+    TreeFiles files;
+    for (const auto& [path, bytes] : all) {
+        if (path.rfind("banks/", 0) != 0 &&
+            (plan.catalogue || path != kCatalogueFile.toStdString()))
+            files.emplace(path, bytes);
+    }
+    // A bank written anew takes the file of its name, unless a file kept there holds another
+    // bank.
+    std::map<std::string, QString> bankFiles = std::move(plan.keptBanks);
+    for (const BankSource& bank : written.banks) {
+        // Two banks of one name share one file, as they always have; build refuses them.
+        if (bankFiles.count(bank.name))
+            continue;
+        const std::string first = "banks/" + bank.name + ".json";
+        std::string path = first;
+        for (int k = 2; files.count(path) ||
+                        QFileInfo::exists(building + QLatin1Char('/') + fromAnsi(path, page));
+             ++k)
+            path = "banks/" + bank.name + "-" + std::to_string(k) + ".json";
+        files.emplace(path, all.at(first));
+        bankFiles.emplace(bank.name, fromAnsi(path, page));
+    }
+    writeFilesInto(files, building, page);
+    return bankFiles;
+}
+
+void SourceModel::afterSave(std::map<std::string, QString> bankFiles, bool incremental) {
+    // The figures written are the folder's files now: none is held in memory, and none depends
+    // on a folder it came from. A figure kept is in its file there already.
+    const CodePage page = codePageOf(source_);
+    for (auto& [name, content] : source_.figures) {
+        if (!incremental || unsaved_.figures.count(name))
+            content = FileContent::inFile(folder_ + QStringLiteral("/figures/") +
+                                          fromAnsi(name, page) + QStringLiteral(".jpg"));
+    }
+    unsaved_ = SourceChanges();
+    rememberFiles(std::move(bankFiles));
     undoStack_.setClean();
     emit saved();
 }
@@ -568,6 +750,15 @@ void SourceModel::checkNewBankName(const std::string& name, int except) const {
             throw BankError("the source holds a bank named \"" + source_.banks[i].name +
                             "\" already");
     }
+}
+
+void SourceModel::putBank(BankSource bank, std::optional<int> replaced, const QString& text) {
+    beginStep(text);
+    if (replaced)
+        push(new BankInsertion(*this, *replaced, BankSource(), false, QString()));
+    const int index = static_cast<int>(source_.banks.size());
+    push(new BankInsertion(*this, index, std::move(bank), true, QString()));
+    endStep();
 }
 
 int SourceModel::addBank(const std::string& name) {

@@ -3,14 +3,21 @@
 #include "DataSource.h"
 #include "TreeFiles.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QUndoStack>
+#include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace examtrainer {
+class FolderReplacement;
+}
 
 namespace examtrainer::bank {
 
@@ -25,8 +32,14 @@ struct SourceChanges {
     bool catalogue = false;
     std::set<QuestionKey> questions;
     std::set<std::string> figures;
+    // Banks added, removed, renamed (by both names) or replaced whole: their files are written
+    // anew.
+    std::set<std::string> banks;
 
-    bool empty() const { return !everything && !catalogue && questions.empty() && figures.empty(); }
+    bool empty() const {
+        return !everything && !catalogue && questions.empty() && figures.empty() && banks.empty();
+    }
+    void add(const SourceChanges& other);
 };
 
 // One readable source folder held for editing: opened, changed step by step, saved. Every
@@ -49,10 +62,22 @@ public:
     // Writes the source into its folder, or into folder, which it then belongs to. The folder is
     // written beside and swapped in, so that it is at every moment the old source or the new
     // one, never part of each; files of the folder that are no part of a source (notes, a
-    // version-control folder) are kept. Throws BankError naming what cannot be written; the
-    // folder is then as it was.
+    // version-control folder) are kept. Saved into the folder it was read from, only the files
+    // of what changed since are written: every other file stays byte for byte as it was, unless
+    // another program changed it in the meantime. Throws BankError naming what cannot be
+    // written; the folder is then as it was.
     void save();
     void saveAs(const QString& folder);
+    // Opens folder (a missing or empty one as a new source), lets change make the source what the
+    // folder is to hold, and saves it, keeping other runs of the bank tool and the editor off the
+    // folder throughout, so that none reads it half way or writes over what this one adds: a
+    // command's change to a source, in one go. change is given a folder beside the source for
+    // its own work, and returns false to leave the source folder as it was. Returns whether the
+    // folder was written. Throws as open and save do, and what change throws.
+    bool update(const QString& folder, const std::function<bool(const QString& work)>& change);
+    // The file below the folder that the bank was read from or last saved in ("banks/x.json");
+    // empty for a bank not saved yet.
+    QString bankFile(const std::string& bank) const;
     // The folder the source belongs to; empty for a new source never saved.
     QString folder() const { return folder_; }
     // Changed since it was opened or last saved.
@@ -89,6 +114,11 @@ public:
     int addQuestion(int bank);
     // Removes questions and every link and disabled record that names them.
     void removeQuestions(int bank, std::vector<int> rows);
+
+    // Puts bank at the end of the source, in place of the bank at index replaced when that is
+    // given, leaving the links and disabled records that name either as they are: an import,
+    // whose links may have been laid before the bank came.
+    void putBank(BankSource bank, std::optional<int> replaced, const QString& text);
 
     // A new empty bank; its index. Throws BankError for a name no folder can carry or one the
     // source holds already, ignoring letter case as the trees' home system does.
@@ -154,11 +184,47 @@ private:
     withoutReferences(const std::string& bank, const std::set<int16_t>& numbers,
                       const std::optional<std::string>& newName) const;
     void replaceAll(DataSource source, const QString& folder);
+    // Reads the folder, which the caller has made whole, and takes its files as the saved state.
+    void load(const QString& folder);
+
+    // What the folder holds as the source was read or last saved: a save into it writes only what
+    // changed since.
+    struct SavedFiles {
+        // The file each bank was read from or written to, by its name.
+        std::map<std::string, QString> banks;
+        // The size and time of the catalogue and of every bank file then, by path below the
+        // folder: a file another program changed since is written anew.
+        std::map<QString, std::pair<qint64, QDateTime>> stamps;
+        // Two banks of one name cannot be told apart by their files: such a source is saved
+        // whole.
+        bool whole = false;
+    };
+    void rememberFiles(std::map<std::string, QString> bankFiles);
+    // What a save writes and what of the folder it keeps.
+    struct SavePlan {
+        // The part of the source written; the whole source when nothing.
+        std::optional<DataSource> part;
+        // The files of the folder not carried over, by path below it.
+        std::set<QString> replaced;
+        // The banks kept in their files.
+        std::map<std::string, QString> keptBanks;
+        bool catalogue = true;
+    };
+    // Only what changed since the folder was read or saved; the folder's source whole.
+    SavePlan planChanges(const QString& target) const;
+    static SavePlan planWhole(const QString& target);
+    // Fills the new folder of a replacement of target with the source; the bank files written.
+    std::map<std::string, QString> fillFolder(FolderReplacement& replacement, bool incremental);
+    void afterSave(std::map<std::string, QString> bankFiles, bool incremental);
 
     DataSource source_;
     QString folder_;
     quint64 version_ = 0;
     SourceChanges changes_;
+    // What changed since the source was read or saved; written by the next save.
+    SourceChanges unsaved_;
+    // Nothing for a source that has no folder yet.
+    std::optional<SavedFiles> savedFiles_;
     QUndoStack undoStack_;
 };
 

@@ -304,7 +304,7 @@ std::string jsonBytes(const QJsonObject& object) {
 
 } // namespace
 
-DataSource readSource(const QString& sourceFolder) {
+DataSource readSource(const QString& sourceFolder, std::map<std::string, QString>* bankFiles) {
     const QString cataloguePath = sourceFolder + QStringLiteral("/catalogue.json");
     const std::string file = cataloguePath.toStdString();
     const QJsonObject root = objectOf(readJson(cataloguePath).object(), file);
@@ -346,8 +346,16 @@ DataSource readSource(const QString& sourceFolder) {
             readDisabled(arrayOf(disabled, file + ": disabled"), file + ": disabled", page);
 
     const QDir banks(sourceFolder + QStringLiteral("/banks"));
-    source.banks = readBanks(
-        banks, banks.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name), page);
+    const QStringList bankNames =
+        banks.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    source.banks = readBanks(banks, bankNames, page);
+    if (bankFiles) {
+        // The first file that names a bank is the one it is known by, as files are read in
+        // name order.
+        for (std::size_t i = 0; i < source.banks.size(); ++i)
+            bankFiles->emplace(source.banks[i].name,
+                               QStringLiteral("banks/") + bankNames[static_cast<qsizetype>(i)]);
+    }
 
     const QDir figures(sourceFolder + QStringLiteral("/figures"));
     for (const QString& name : figures.entryList({QStringLiteral("*.jpg"), QStringLiteral("*.JPG")},

@@ -4,12 +4,16 @@
 #include "TreeFiles.h"
 
 #include <QString>
+#include <map>
+#include <string>
 
 namespace examtrainer::bank {
 
 // Reads the readable source folder: catalogue.json, banks/*.json and figures/*.jpg. Throws
-// BankError naming the file and the field at the first fault.
-DataSource readSource(const QString& sourceFolder);
+// BankError naming the file and the field at the first fault. bankFiles, when given, is told the
+// file each bank was read from ("banks/radio.json"), by the bank's name.
+DataSource readSource(const QString& sourceFolder,
+                      std::map<std::string, QString>* bankFiles = nullptr);
 
 // The files of the readable source folder for a data source, by path below that folder.
 TreeFiles sourceFiles(const DataSource& source);

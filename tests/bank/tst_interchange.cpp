@@ -522,19 +522,19 @@ private slots:
     // a .txt may be GIFT or Aiken.
     void formatByFileEnding_data() {
         QTest::addColumn<QString>("ending");
-        QTest::addColumn<int>("format");
-        QTest::newRow("xml") << "xml" << int(InterchangeFormat::Moodle);
-        QTest::newRow("upper case") << "XML" << int(InterchangeFormat::Moodle);
-        QTest::newRow("gift") << "gift" << int(InterchangeFormat::Gift);
-        QTest::newRow("txt is either") << "txt" << -1;
-        QTest::newRow("unknown") << "docx" << -1;
-        QTest::newRow("none") << "" << -1;
+        QTest::addColumn<QString>("format");
+        QTest::newRow("xml") << "xml" << InterchangeFormat::Moodle.word();
+        QTest::newRow("upper case") << "XML" << InterchangeFormat::Moodle.word();
+        QTest::newRow("gift") << "gift" << InterchangeFormat::Gift.word();
+        QTest::newRow("txt is either") << "txt" << QString();
+        QTest::newRow("unknown") << "docx" << QString();
+        QTest::newRow("none") << "" << QString();
     }
     void formatByFileEnding() {
         QFETCH(QString, ending);
-        QFETCH(int, format);
+        QFETCH(QString, format);
         const std::optional<InterchangeFormat> found = formatOfFileEnding(ending);
-        QCOMPARE(found ? int(*found) : -1, format);
+        QCOMPARE(found ? found->word() : QString(), format);
     }
 
     void htmlIsReducedToPlainText_data() {

@@ -17,7 +17,7 @@ int main(int argc, char* argv[]) {
         return usageError("no command given");
     const QString word = args.first();
     if (word == QLatin1String("--help") || word == QLatin1String("-h")) {
-        std::fputs(kUsage, stdout);
+        std::fputs(usage().c_str(), stdout);
         return 0;
     }
     if (word == QLatin1String("--version")) {

@@ -4,6 +4,7 @@
 #include "BrowserPanel.h"
 #include "CheckReport.h"
 #include "FindingsPanel.h"
+#include "Interchange.h"
 #include "InterchangeDialogs.h"
 #include "QuestionForm.h"
 #include "QuestionPreview.h"
@@ -205,9 +206,9 @@ void EditorWindow::buildFileActions() {
     saveAsAction_ = makeAction(this, "actionSaveAs", tr("Save &As…"), QKeySequence::SaveAs,
                                tr("Write the source into another folder"));
     importAction_ = makeAction(this, "actionImport", tr("&Import a Bank…"), QKeySequence(),
-                               tr("Bring in a bank from Moodle XML, GIFT or Aiken"));
+                               tr("Bring in a bank from %1").arg(bank::formatNames()));
     exportAction_ = makeAction(this, "actionExport", tr("&Export a Bank…"), QKeySequence(),
-                               tr("Write a bank as Moodle XML, GIFT or Aiken"));
+                               tr("Write a bank as %1").arg(bank::formatNames()));
     buildAction_ =
         makeAction(this, "actionBuildTree", tr("&Build Tree…"), QKeySequence(tr("Ctrl+B")),
                    tr("Build a data tree for the trainer and check it"));

@@ -23,8 +23,12 @@ QComboBox* formatBox(const char* name, QWidget* parent) {
     auto* box = new QComboBox(parent);
     box->setObjectName(QString::fromLatin1(name));
     for (const bank::FormatRow& row : bank::interchangeFormats())
-        box->addItem(QString::fromLatin1(row.displayName), int(row.format));
+        box->addItem(QString::fromLatin1(row.displayName), row.format.word());
     return box;
+}
+
+bank::InterchangeFormat chosenFormat(const QComboBox* box) {
+    return *bank::interchangeFormatNamed(box->currentData().toString());
 }
 
 QString fileFilter(bank::InterchangeFormat format) {
@@ -43,7 +47,7 @@ QWidget* fileRow(QLineEdit* edit, QComboBox* format, bool saving, QWidget* paren
     choose->setObjectName(edit->objectName() + QStringLiteral("Choose"));
     layout->addWidget(choose);
     QObject::connect(choose, &QPushButton::clicked, row, [edit, format, saving, parent] {
-        const QString filter = fileFilter(bank::InterchangeFormat(format->currentData().toInt()));
+        const QString filter = fileFilter(chosenFormat(format));
         const QString file = saving ? QFileDialog::getSaveFileName(parent, QObject::tr("Export to"),
                                                                    edit->text(), filter)
                                     : QFileDialog::getOpenFileName(
@@ -105,13 +109,13 @@ ImportDialog::ImportDialog(QWidget* parent) : QDialog(parent) {
         if (!bank_->isModified())
             bank_->setText(QFileInfo(file).completeBaseName());
         if (const auto format = bank::formatOfFileEnding(QFileInfo(file).suffix()))
-            format_->setCurrentIndex(format_->findData(int(*format)));
+            format_->setCurrentIndex(format_->findData(format->word()));
     });
 }
 
 std::optional<bank::ImportRequest> ImportDialog::request(QString& problem) const {
     bank::ImportRequest request;
-    request.format = bank::InterchangeFormat(format_->currentData().toInt());
+    request.format = chosenFormat(format_);
     request.file = file_->text();
     request.bank = bank_->text().trimmed();
     request.replace = replace_->isChecked();
@@ -158,7 +162,7 @@ ExportDialog::ExportDialog(const QStringList& banks, int currentBank, QWidget* p
 
 std::optional<bank::ExportRequest> ExportDialog::request(QString& problem) const {
     bank::ExportRequest request;
-    request.format = bank::InterchangeFormat(format_->currentData().toInt());
+    request.format = chosenFormat(format_);
     request.bank = bank_->currentText();
     request.file = file_->text();
     if (request.bank.isEmpty()) {

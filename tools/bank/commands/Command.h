@@ -26,7 +26,7 @@ public:
 const Command* commandNamed(const QString& name);
 
 // The text --help shows.
-extern const char* const kUsage;
+std::string usage();
 
 // Reports a usage error (the reason alone: the whole usage would bury it) and gives its status.
 int usageError(const std::string& message);

@@ -23,7 +23,7 @@ std::optional<int> readInterchangeArguments(CommandLine& parser, const QString& 
     const QStringList positional = parser.positional();
     if (!positional.isEmpty() && !interchangeFormatNamed(positional.first()))
         return usageError(name + ": unknown format '" + positional.first().toStdString() +
-                          "'; give moodle, gift or aiken");
+                          "'; give " + formatWords().toStdString());
     return std::nullopt;
 }
 

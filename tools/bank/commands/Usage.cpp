@@ -1,7 +1,11 @@
 #include "Command.h"
+#include "Interchange.h"
 
 namespace examtrainer::bank {
 
+namespace {
+
+// %1 the formats as the command line names them, %2 as people write them.
 const char* const kUsage =
     "Usage: examtrainer-bank COMMAND ARGUMENTS\n"
     "\n"
@@ -25,7 +29,7 @@ const char* const kUsage =
     "  import FORMAT FILE SOURCE --bank NAME [--points N] [--level LEVEL] [--replace]\n"
     "         [--code-page N]\n"
     "                           add the questions of a question file of a learning platform\n"
-    "                           (FORMAT moodle, gift or aiken) to the readable source folder\n"
+    "                           (FORMAT %1) to the readable source folder\n"
     "                           SOURCE as the bank NAME, numbered in file order from 1; a\n"
     "                           question a bank cannot hold is skipped with a line saying why;\n"
     "                           --points (1) and --level (High, Medium or Low) stand in for\n"
@@ -38,12 +42,18 @@ const char* const kUsage =
     "                           without it; an existing source keeps its own\n"
     "  export-as FORMAT SOURCE --bank NAME FILE\n"
     "                           write the bank NAME of the source folder SOURCE into FILE as\n"
-    "                           Moodle XML, GIFT or Aiken (FORMAT moodle, gift or aiken), with\n"
+    "                           %2 (FORMAT %1), with\n"
     "                           its figures where the format holds pictures\n"
     "  --help                   show this text\n"
     "  --version                show the version\n"
     "\n"
     "SOURCE holds catalogue.json (the code page, categories, tests, settings, links, the\n"
     "disabled list), banks/*.json (one per question bank) and figures/*.jpg.\n";
+
+} // namespace
+
+std::string usage() {
+    return QString::fromLatin1(kUsage).arg(formatWords(), formatNames()).toStdString();
+}
 
 } // namespace examtrainer::bank

@@ -32,16 +32,16 @@ public:
     virtual std::vector<QuestionField> noPlaceFor() const { return {}; }
 };
 
-// The table of formats: how the command line names each, how people write its name, the file
-// endings that hold it, and its unit.
+// The table of formats: the format (by the word the command line names it with), how people
+// write its name, the file endings that hold it, and its unit.
 struct FormatRow {
     InterchangeFormat format;
-    const char* word;
     const char* displayName;
     const char* fileEndings;
     const FormatUnit& (*unit)();
 };
 const std::vector<FormatRow>& interchangeFormats();
+// Throws BankError for a format that is no row of the table.
 const FormatRow& formatRow(InterchangeFormat format);
 const FormatUnit& formatUnit(InterchangeFormat format);
 // The one format whose files end so ("xml"), in any letter case; nothing when none or several

@@ -11,17 +11,20 @@ namespace examtrainer::bank {
 
 const std::vector<FormatRow>& interchangeFormats() {
     static const std::vector<FormatRow> formats{
-        {InterchangeFormat::Moodle, "moodle", "Moodle XML", "*.xml", moodleXmlFormat},
-        {InterchangeFormat::Gift, "gift", "GIFT", "*.gift *.txt", giftFormat},
-        {InterchangeFormat::Aiken, "aiken", "Aiken", "*.txt", aikenFormat},
+        {InterchangeFormat::Moodle, "Moodle XML", "*.xml", moodleXmlFormat},
+        {InterchangeFormat::Gift, "GIFT", "*.gift *.txt", giftFormat},
+        {InterchangeFormat::Aiken, "Aiken", "*.txt", aikenFormat},
     };
     return formats;
 }
 
 const FormatRow& formatRow(InterchangeFormat format) {
     const std::vector<FormatRow>& formats = interchangeFormats();
-    return *std::find_if(formats.begin(), formats.end(),
-                         [format](const FormatRow& row) { return row.format == format; });
+    const auto row = std::find_if(formats.begin(), formats.end(),
+                                  [format](const FormatRow& row) { return row.format == format; });
+    if (row == formats.end())
+        throw BankError("no interchange format is named " + format.word().toStdString());
+    return *row;
 }
 
 const FormatUnit& formatUnit(InterchangeFormat format) {
@@ -43,7 +46,7 @@ std::optional<InterchangeFormat> formatOfFileEnding(const QString& ending) {
 
 std::optional<InterchangeFormat> interchangeFormatNamed(const QString& name) {
     for (const FormatRow& row : interchangeFormats()) {
-        if (name == QLatin1String(row.word))
+        if (name == row.format.word())
             return row.format;
     }
     return std::nullopt;
@@ -51,6 +54,32 @@ std::optional<InterchangeFormat> interchangeFormatNamed(const QString& name) {
 
 QString displayName(InterchangeFormat format) {
     return QString::fromLatin1(formatRow(format).displayName);
+}
+
+namespace {
+
+// "a, b or c".
+QString listed(const QStringList& items) {
+    if (items.size() < 2)
+        return items.join(QString());
+    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" or ") +
+           items.last();
+}
+
+} // namespace
+
+QString formatWords() {
+    QStringList words;
+    for (const FormatRow& row : interchangeFormats())
+        words << row.format.word();
+    return listed(words);
+}
+
+QString formatNames() {
+    QStringList names;
+    for (const FormatRow& row : interchangeFormats())
+        names << QString::fromLatin1(row.displayName);
+    return listed(names);
 }
 
 std::optional<QString> choiceProblem(const std::vector<ForeignAnswer>& answers) {

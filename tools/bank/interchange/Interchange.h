@@ -3,18 +3,43 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <cstring>
 #include <optional>
 #include <vector>
 
 namespace examtrainer::bank {
 
-// The question-bank formats of learning platforms that banks are imported from and exported to.
-enum class InterchangeFormat { Moodle, Gift, Aiken };
+// One of the question-bank formats of learning platforms that banks are imported from and
+// exported to, known by the word the command line names it with ("moodle"). The formats are the
+// rows of one table (FormatUnit.h): a format is added there, with its unit, and nowhere else.
+class InterchangeFormat {
+public:
+    constexpr explicit InterchangeFormat(const char* word) : word_(word) {}
+    QString word() const { return QString::fromLatin1(word_); }
+    friend bool operator==(InterchangeFormat a, InterchangeFormat b) {
+        return std::strcmp(a.word_, b.word_) == 0;
+    }
 
-// "moodle", "gift" or "aiken".
+    // The formats the program began with, for what names one of them in particular.
+    static const InterchangeFormat Moodle;
+    static const InterchangeFormat Gift;
+    static const InterchangeFormat Aiken;
+
+private:
+    const char* word_;
+};
+inline constexpr InterchangeFormat InterchangeFormat::Moodle{"moodle"};
+inline constexpr InterchangeFormat InterchangeFormat::Gift{"gift"};
+inline constexpr InterchangeFormat InterchangeFormat::Aiken{"aiken"};
+
+// The format of the table that the command line names so; nothing for another word.
 std::optional<InterchangeFormat> interchangeFormatNamed(const QString& name);
 // How people write the format's name: "Moodle XML", "GIFT", "Aiken".
 QString displayName(InterchangeFormat format);
+// Every format as the command line names it, and as people write it: "moodle, gift or aiken",
+// "Moodle XML, GIFT or Aiken".
+QString formatWords();
+QString formatNames();
 
 // A picture embedded in a question, as the file holds it.
 struct ForeignPicture {

@@ -5,7 +5,6 @@
 
 #include "app/TrainerApplication.h"
 #include "app/WindowRegistry.h"
-#include "state/ExamState.h"
 #include "support/BenchTree.h"
 #include "support/ExamWalk.h"
 #include "support/QuietRaise.h"
@@ -14,7 +13,6 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 using namespace examtrainer;
 
@@ -22,10 +20,8 @@ int main(int argc, char* argv[]) {
     qInstallMessageHandler(examtrainer::bench::quietRaise);
     QApplication app(argc, argv);
     configureTrainerApplication();
-    auto state = std::make_unique<ExamState>();
-    TrainerServices services;
-    WindowRegistry windows(*state, services.services());
-    if (!windows.openStartScreen())
+    TrainerRun run;
+    if (!run.windows().openStartScreen())
         return 1;
 
     const char* exam = argc > 2 && std::strcmp(argv[1], "--exam") == 0 ? argv[2] : nullptr;
@@ -33,7 +29,7 @@ int main(int argc, char* argv[]) {
     bench::ReadyWhenIdle ready([&] {
         if (exam) {
             try {
-                bench::ExamWalk walk(windows, *state);
+                bench::ExamWalk walk(run.windows(), run.state());
                 std::map<std::string, std::vector<bench::ClickCost>> costs;
                 walk.pickTest(bench::kCategory, exam);
                 walk.clickOk();

@@ -1,6 +1,8 @@
 #include "TrainerApplication.h"
 
+#include "app/WindowRegistry.h"
 #include "platform/Twips.h"
+#include "state/ExamState.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -27,5 +29,12 @@ void configureTrainerApplication() {
     // Windows come and go between test runs; only "End" ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 }
+
+TrainerRun::TrainerRun()
+    : state_(std::make_unique<ExamState>()),
+      windows_(std::make_unique<WindowRegistry>(*state_, services_.services())) {}
+
+// Here, where the windows' and the state's types are whole.
+TrainerRun::~TrainerRun() = default;
 
 } // namespace examtrainer

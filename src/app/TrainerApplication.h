@@ -6,6 +6,8 @@
 #include "platform/QtPrinter.h"
 #include "platform/RandomSource.h"
 
+#include <memory>
+
 namespace examtrainer {
 
 // Sets up the running application as every run of the trainer has it: its name and version, the
@@ -26,6 +28,28 @@ private:
     QtScreenMeasure screen_;
     QtPrinter printer_;
     QtFigurePictures pictures_;
+};
+
+class ExamState;
+class WindowRegistry;
+
+// One run of the trainer: its exam state, the host services of a real run and the windows, the
+// start screen not opened yet. Made once the application is configured.
+class TrainerRun {
+public:
+    TrainerRun();
+    ~TrainerRun();
+    TrainerRun(const TrainerRun&) = delete;
+    TrainerRun& operator=(const TrainerRun&) = delete;
+
+    ExamState& state() { return *state_; }
+    WindowRegistry& windows() { return *windows_; }
+
+private:
+    // Its tables hold every slot of a test: too large for the stack.
+    std::unique_ptr<ExamState> state_;
+    TrainerServices services_;
+    std::unique_ptr<WindowRegistry> windows_;
 };
 
 } // namespace examtrainer

@@ -1,12 +1,10 @@
 #include "app/TrainerApplication.h"
 #include "app/WindowRegistry.h"
 #include "platform/GraphicalSession.h"
-#include "state/ExamState.h"
 
 #include <QApplication>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 
 using namespace examtrainer;
@@ -63,10 +61,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     endWindowSystemStart();
     configureTrainerApplication();
-    auto state = std::make_unique<ExamState>();
-    TrainerServices services;
-    WindowRegistry windows(*state, services.services());
-    if (!windows.openStartScreen())
+    TrainerRun run;
+    if (!run.windows().openStartScreen())
         return 1;
     return QApplication::exec();
 }

@@ -81,6 +81,14 @@ void click(QWidget* window, const char* name) {
     QTest::mouseClick(child(window, name), Qt::LeftButton);
 }
 
+// Confirms the first test of the first category and starts its exam; the exam window.
+ExamWindow* startedExam(Program& program) {
+    program.confirm(0, 0);
+    ExamWindow* exam = program.windows.examWindow();
+    click(exam, "Label16");
+    return exam;
+}
+
 } // namespace
 
 class AppTest : public QObject {
@@ -235,9 +243,7 @@ private slots:
         thirtyQuestionTest(tree);
         Program program;
         QVERIFY(program.windows.openStartScreen());
-        program.confirm(0, 0);
-        ExamWindow* exam = program.windows.examWindow();
-        click(exam, "Label16");
+        ExamWindow* exam = startedExam(program);
         for (int tick = 0; tick < 460; ++tick)
             exam->examClockTick();
         QVERIFY(program.windows.timeWarningDialog().isVisible());
@@ -256,9 +262,7 @@ private slots:
         // The next exam starts its clock from nothing and warns again.
         click(program.windows.resultsWindow(), "Command2");
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        program.confirm(0, 0);
-        exam = program.windows.examWindow();
-        click(exam, "Label16");
+        exam = startedExam(program);
         QCOMPARE(program.state->elapsedMinutes, 0.0);
         QCOMPARE(program.state->timeWarningShown, int16_t(0));
         for (int tick = 0; tick < 440; ++tick)
@@ -272,9 +276,7 @@ private slots:
         thirtyQuestionTest(tree);
         Program program;
         QVERIFY(program.windows.openStartScreen());
-        program.confirm(0, 0);
-        ExamWindow* exam = program.windows.examWindow();
-        click(exam, "Label16");
+        ExamWindow* exam = startedExam(program);
         click(exam, "Command2");
         exam->examClockTick();
         const std::string chosen = program.state->slotChosenLetter[0];
@@ -375,9 +377,7 @@ private slots:
         tree.figure("chart", maskedPicture());
         Program program;
         QVERIFY(program.windows.openStartScreen());
-        program.confirm(0, 0);
-        ExamWindow* exam = program.windows.examWindow();
-        click(exam, "Label16");
+        ExamWindow* exam = startedExam(program);
         auto* figures = child<QComboBox>(exam, "Combo1");
         QCOMPARE(figures->itemText(0), QString("Fig.1"));
         figures->setCurrentIndex(0);

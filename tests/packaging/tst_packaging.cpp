@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <map>
 
 namespace {
 
@@ -125,6 +126,34 @@ class PackagingTest : public QObject {
     QString prefix_;
 
     QString installed(const QString& path) const { return prefix_ + QLatin1Char('/') + path; }
+
+    // Starts an installed program on a display of its own, with the environment given besides
+    // the plain one, and says why it failed: nothing when the window of that title showed and
+    // the program kept running.
+    QString whyNotShown(const QString& program, const QString& title,
+                        const std::map<QString, QString>& environmentAdded) {
+        VirtualDisplay display;
+        if (display.name().isEmpty())
+            return QStringLiteral("Xvfb did not start");
+        QProcessEnvironment environment = plainEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), display.name());
+        for (const auto& [name, value] : environmentAdded)
+            environment.insert(name, value);
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(work_.path());
+        process.start(installed(program), {});
+        if (!process.waitForStarted())
+            return program + QStringLiteral(" did not start");
+        const bool shown = display.showsWindow(title);
+        const bool stillRunning = process.state() == QProcess::Running;
+        process.kill();
+        process.waitForFinished();
+        if (!shown)
+            return QStringLiteral("no window \"%1\" showed: %2")
+                .arg(title, QString::fromLocal8Bit(process.readAllStandardError()));
+        return stillRunning ? QString() : program + QStringLiteral(" ended");
+    }
 
 private slots:
     // One install for every test, made in one place and then moved to another: nothing in it may
@@ -267,42 +296,19 @@ private slots:
     }
 
     void theInstalledTrainerStartsOnItsSampleTree() {
-        VirtualDisplay display;
-        QVERIFY2(!display.name().isEmpty(), "Xvfb did not start");
-        QProcessEnvironment environment = plainEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), display.name());
-        QProcess trainer;
-        trainer.setProcessEnvironment(environment);
-        trainer.setWorkingDirectory(work_.path());
-        trainer.start(installed(QStringLiteral("bin/examtrainer")), {});
-        QVERIFY(trainer.waitForStarted());
-        const bool started = display.showsWindow(QStringLiteral("Test Selection"));
-        const bool stillRunning = trainer.state() == QProcess::Running;
-        trainer.kill();
-        trainer.waitForFinished();
-        QVERIFY2(started, trainer.readAllStandardError().constData());
-        QVERIFY(stillRunning);
+        const QString fault =
+            whyNotShown(QStringLiteral("bin/examtrainer"), QStringLiteral("Test Selection"), {});
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     // The installed editor starts on a desktop of its own, with its icon, an empty source and
     // every part of its window.
     void theInstalledEditorStarts() {
-        VirtualDisplay display;
-        QVERIFY2(!display.name().isEmpty(), "Xvfb did not start");
-        QProcessEnvironment environment = plainEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), display.name());
-        environment.insert(QStringLiteral("HOME"), work_.filePath(QStringLiteral("home")));
-        QProcess editor;
-        editor.setProcessEnvironment(environment);
-        editor.setWorkingDirectory(work_.path());
-        editor.start(installed(QStringLiteral("bin/examtrainer-editor")), {});
-        QVERIFY(editor.waitForStarted());
-        const bool started = display.showsWindow(QStringLiteral("Untitled — Exam Trainer Editor"));
-        const bool stillRunning = editor.state() == QProcess::Running;
-        editor.kill();
-        editor.waitForFinished();
-        QVERIFY2(started, editor.readAllStandardError().constData());
-        QVERIFY(stillRunning);
+        const QString fault =
+            whyNotShown(QStringLiteral("bin/examtrainer-editor"),
+                        QStringLiteral("Untitled — Exam Trainer Editor"),
+                        {{QStringLiteral("HOME"), work_.filePath(QStringLiteral("home"))}});
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     // Without its tree the installed trainer tells the candidate where it looked, and ends once

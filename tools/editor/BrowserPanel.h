@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QuestionFilter.h"
+#include "SourceModelFwd.h"
 
 #include <QWidget>
 #include <optional>
@@ -12,11 +13,6 @@ class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QTableView;
-
-namespace examtrainer::bank {
-class SourceChecker;
-class SourceModel;
-} // namespace examtrainer::bank
 
 namespace examtrainer::editor {
 

@@ -1,17 +1,13 @@
 #pragma once
 
 #include "FindingPlace.h"
+#include "SourceModelFwd.h"
 
 #include <QWidget>
 
 class QLabel;
 class QPushButton;
 class QTreeWidget;
-
-namespace examtrainer::bank {
-class SourceChecker;
-class SourceModel;
-} // namespace examtrainer::bank
 
 namespace examtrainer::editor {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataSource.h"
+#include "SourceModelFwd.h"
 
 #include <QUrl>
 #include <QWidget>
@@ -16,10 +17,6 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QRadioButton;
-
-namespace examtrainer::bank {
-class SourceModel;
-}
 
 namespace examtrainer::editor {
 

@@ -2,6 +2,7 @@
 
 #include "CheckReport.h"
 #include "DataSource.h"
+#include "SourceModelFwd.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -19,11 +20,6 @@ class QPushButton;
 class QTableWidget;
 class QTextBrowser;
 class QTreeWidget;
-
-namespace examtrainer::bank {
-class SourceChecker;
-class SourceModel;
-} // namespace examtrainer::bank
 
 namespace examtrainer::editor {
 

@@ -1573,29 +1573,26 @@ Three
         QTest::newRow("Hungarian Moodle XML in 1250")
             << NationalBank{"moodle",
                             CodePage::CentralEuropean,
-                            QString::fromUtf8("Időjárás"),
-                            QString::fromUtf8("Meteorológia"),
-                            QString::fromUtf8("Próbavizsga ő"),
-                            QString::fromUtf8("Légköri jelenségek"),
-                            QString::fromUtf8("Mikor fagy meg a tó vize, ha a hőmérséklet ű?"),
-                            QString::fromUtf8("Őszi hajnalon, fagypont alatt"),
-                            {QString::fromUtf8("Nyáron, délben"), QString::fromUtf8("Soha"),
-                             QString::fromUtf8("Csak szélcsendben ő")},
-                            QString::fromUtf8("Háttér: a jég 0 °C-on képződik, Győr fölött"),
-                            QString::fromUtf8("ábra")};
-        QTest::newRow("Greek GIFT in 1253")
-            << NationalBank{"gift",
-                            CodePage::Greek,
-                            QString::fromUtf8("Μετεωρολογία"),
-                            QString::fromUtf8("Πτητικά"),
-                            QString::fromUtf8("Δοκιμή"),
-                            QString::fromUtf8("Ατμόσφαιρα"),
-                            QString::fromUtf8("Ποιο νέφος φέρνει καταιγίδα;"),
-                            QString::fromUtf8("Σωρειτομελανίας"),
-                            {QString::fromUtf8("Θύσανος"), QString::fromUtf8("Στρώμα"),
-                             QString::fromUtf8("Υψισωρείτης")},
-                            QString::fromUtf8("Υπόβαθρο: ομίχλη, άνεμος και ΐ"),
-                            QString()};
+                            "Időjárás",
+                            "Meteorológia",
+                            "Próbavizsga ő",
+                            "Légköri jelenségek",
+                            "Mikor fagy meg a tó vize, ha a hőmérséklet ű?",
+                            "Őszi hajnalon, fagypont alatt",
+                            {"Nyáron, délben", "Soha", "Csak szélcsendben ő"},
+                            "Háttér: a jég 0 °C-on képződik, Győr fölött",
+                            "ábra"};
+        QTest::newRow("Greek GIFT in 1253") << NationalBank{"gift",
+                                                            CodePage::Greek,
+                                                            "Μετεωρολογία",
+                                                            "Πτητικά",
+                                                            "Δοκιμή",
+                                                            "Ατμόσφαιρα",
+                                                            "Ποιο νέφος φέρνει καταιγίδα;",
+                                                            "Σωρειτομελανίας",
+                                                            {"Θύσανος", "Στρώμα", "Υψισωρείτης"},
+                                                            "Υπόβαθρο: ομίχλη, άνεμος και ΐ",
+                                                            {}};
     }
     void aBankInItsOwnCodePageGoesAllTheWay() {
         QFETCH(NationalBank, national);

@@ -499,8 +499,12 @@ SourceModel::SavePlan SourceModel::planChanges(const QString& target) const {
         plan.replaced.insert(kCatalogueFile);
     DataSource& part = plan.part.emplace();
     part.codePage = source_.codePage;
-    part.categories = source_.categories;
-    part.disabled = source_.disabled;
+    // A school's catalogue links tens of thousands of questions: it is copied and written out
+    // only when it changed.
+    if (plan.catalogue) {
+        part.categories = source_.categories;
+        part.disabled = source_.disabled;
+    }
     for (const BankSource& bank : source_.banks) {
         if (banks.count(bank.name))
             part.banks.push_back(bank);

@@ -355,6 +355,13 @@ private slots:
         reopened.open(folder);
         QCOMPARE(*reopened.question(reopened.bankIndex("Navigation"), 0).question,
                  std::string("Changed"));
+
+        // A bank another run adds to the folder while it is open stays there through a save.
+        writeFile(folder + QStringLiteral("/banks/Extra.json"),
+                  "{\"name\": \"Extra\", \"questions\": []}");
+        model.setQuestion(navigation, 0, q, QStringLiteral("Change"));
+        model.save();
+        QVERIFY(QFileInfo::exists(folder + QStringLiteral("/banks/Extra.json")));
     }
 
     // An editor killed while it saves leaves the folder holding the whole old source or the

@@ -63,12 +63,11 @@ std::optional<ArgumentFault> CommandLine::parse(const QStringList& arguments) {
         return fault;
     // A lone "--" is an option the tool does not know, unless it is an option's value.
     for (qsizetype i = 0; i < (fault ? fault->at : arguments.size()); ++i) {
-        const bool value =
-            i > 0 && isLongOption(arguments[i - 1]) &&
-            !arguments[i - 1].contains(QLatin1Char('=')) &&
-            std::any_of(options_.begin(), options_.end(), [&](const auto& o) {
-                return !o.valueName().isEmpty() && o.names().contains(arguments[i - 1].mid(2));
-            });
+        const QCommandLineOption* before =
+            i > 0 && isLongOption(arguments[i - 1]) && !arguments[i - 1].contains(QLatin1Char('='))
+                ? optionNamed(arguments[i - 1].mid(2))
+                : nullptr;
+        const bool value = before && !before->valueName().isEmpty();
         if (arguments[i] == QLatin1String("--") && !value)
             return ArgumentFault{ArgumentFault::Kind::UnknownOption, arguments[i], i};
     }
@@ -86,14 +85,12 @@ std::optional<ArgumentFault> CommandLine::parseMarked(const QStringList& argumen
     if (unknown.isEmpty()) {
         // A switch given a value ("--json=1") is no option the tool knows.
         for (qsizetype i = 0; i < arguments.size(); ++i) {
-            const QString name = arguments[i].section(QLatin1Char('='), 0, 0).mid(2);
-            const bool switchWithValue =
+            const QCommandLineOption* option =
                 arguments[i].startsWith(QLatin1String("--")) &&
-                arguments[i].contains(QLatin1Char('=')) &&
-                std::any_of(options_.begin(), options_.end(), [&](const QCommandLineOption& o) {
-                    return o.valueName().isEmpty() && o.names().contains(name);
-                });
-            if (switchWithValue)
+                        arguments[i].contains(QLatin1Char('='))
+                    ? optionNamed(arguments[i].section(QLatin1Char('='), 0, 0).mid(2))
+                    : nullptr;
+            if (option && option->valueName().isEmpty())
                 return ArgumentFault{ArgumentFault::Kind::UnknownOption, arguments[i], i};
         }
         // A value can only be missing after the last argument.
@@ -107,6 +104,12 @@ std::optional<ArgumentFault> CommandLine::parseMarked(const QStringList& argumen
             return ArgumentFault{ArgumentFault::Kind::UnknownOption, arguments[i], i};
     }
     return ArgumentFault{ArgumentFault::Kind::UnknownOption, option, 0};
+}
+
+const QCommandLineOption* CommandLine::optionNamed(const QString& name) const {
+    const auto it = std::find_if(options_.begin(), options_.end(),
+                                 [&](const auto& option) { return option.names().contains(name); });
+    return it == options_.end() ? nullptr : &*it;
 }
 
 QStringList CommandLine::positional() const {

@@ -61,6 +61,8 @@ public:
 
 private:
     std::optional<ArgumentFault> parseMarked(const QStringList& arguments);
+    // The command's option of that name (without its dashes); none when it has none.
+    const QCommandLineOption* optionNamed(const QString& name) const;
 
     QList<QCommandLineOption> options_;
     bool optionsTaken_;

@@ -23,7 +23,7 @@ public:
         const QString sourceFolder = commandLine.positional()[1];
         ProgressLine line;
         const Progress progress = line.reporter();
-        replaceFolder(sourceFolder, {QStringLiteral("catalogue.json")},
+        replaceFolder(sourceFolder, {kCatalogueFile},
                       [&](examtrainer::FolderReplacement& replacement) {
                           const DataSource tree = readTree(root, progress);
                           writeFilesInto(sourceFiles(tree), replacement.newFolder(),

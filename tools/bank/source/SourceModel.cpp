@@ -411,8 +411,6 @@ std::pair<qint64, QDateTime> stampOf(const QString& path) {
     return {info.size(), info.lastModified()};
 }
 
-const QString kCatalogueFile = QStringLiteral("catalogue.json");
-
 } // namespace
 
 void SourceModel::rememberFiles(std::map<std::string, QString> bankFiles) {
@@ -519,9 +517,9 @@ SourceModel::SavePlan SourceModel::planChanges(const QString& target) const {
         if (const auto it = source_.figures.find(name); it != source_.figures.end())
             part.figures.insert(*it);
         // A figure file of either ending is the figure: neither may stay behind.
-        for (const char* ending : {".jpg", ".JPG"})
+        for (const QString& pattern : kFigureFilePatterns)
             plan.replaced.insert(QStringLiteral("figures/") + fromAnsi(name, page) +
-                                 QLatin1String(ending));
+                                 pattern.mid(1));
     }
     return plan;
 }
@@ -529,14 +527,12 @@ SourceModel::SavePlan SourceModel::planChanges(const QString& target) const {
 SourceModel::SavePlan SourceModel::planWhole(const QString& target) {
     SavePlan plan;
     plan.replaced.insert(kCatalogueFile);
-    for (const char* folder : {"banks", "figures"}) {
-        const QDir dir(target + QLatin1Char('/') + QLatin1String(folder));
-        const QStringList patterns =
-            QLatin1String(folder) == QLatin1String("banks")
-                ? QStringList{QStringLiteral("*.json")}
-                : QStringList{QStringLiteral("*.jpg"), QStringLiteral("*.JPG")};
+    for (const auto& [folder, patterns] :
+         {std::pair(QStringLiteral("banks"), kBankFilePatterns),
+          std::pair(QStringLiteral("figures"), kFigureFilePatterns)}) {
+        const QDir dir(target + QLatin1Char('/') + folder);
         for (const QString& name : dir.entryList(patterns, QDir::Files))
-            plan.replaced.insert(QLatin1String(folder) + QLatin1Char('/') + name);
+            plan.replaced.insert(folder + QLatin1Char('/') + name);
     }
     return plan;
 }
@@ -565,13 +561,12 @@ std::map<std::string, QString> SourceModel::fillFolder(FolderReplacement& replac
         // Two banks of one name share one file, as they always have; build refuses them.
         if (bankFiles.count(bank.name))
             continue;
-        const std::string first = "banks/" + bank.name + ".json";
-        std::string path = first;
-        for (int k = 2; files.count(path) ||
-                        QFileInfo::exists(building + QLatin1Char('/') + fromAnsi(path, page));
-             ++k)
-            path = "banks/" + bank.name + "-" + std::to_string(k) + ".json";
-        files.emplace(path, all.at(first));
+        std::string path = bankFilePath(bank.name);
+        for (int copy = 2; files.count(path) ||
+                           QFileInfo::exists(building + QLatin1Char('/') + fromAnsi(path, page));
+             ++copy)
+            path = bankFilePath(bank.name, copy);
+        files.emplace(path, all.at(bankFilePath(bank.name)));
         bankFiles.emplace(bank.name, fromAnsi(path, page));
     }
     writeFilesInto(files, building, page);
@@ -584,8 +579,8 @@ void SourceModel::afterSave(std::map<std::string, QString> bankFiles, bool incre
     const CodePage page = codePageOf(source_);
     for (auto& [name, content] : source_.figures) {
         if (!incremental || unsaved_.figures.count(name))
-            content = FileContent::inFile(folder_ + QStringLiteral("/figures/") +
-                                          fromAnsi(name, page) + QStringLiteral(".jpg"));
+            content = FileContent::inFile(folder_ + QLatin1Char('/') +
+                                          fromAnsi(figureFilePath(name), page));
     }
     unsaved_ = SourceChanges();
     rememberFiles(std::move(bankFiles));

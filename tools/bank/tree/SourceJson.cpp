@@ -304,8 +304,20 @@ std::string jsonBytes(const QJsonObject& object) {
 
 } // namespace
 
+const QString kCatalogueFile = QStringLiteral("catalogue.json");
+const QStringList kBankFilePatterns = {QStringLiteral("*.json")};
+const QStringList kFigureFilePatterns = {QStringLiteral("*.jpg"), QStringLiteral("*.JPG")};
+
+std::string bankFilePath(const std::string& bank, int copy) {
+    return "banks/" + bank + (copy > 1 ? "-" + std::to_string(copy) : std::string()) + ".json";
+}
+
+std::string figureFilePath(const std::string& figure) {
+    return "figures/" + figure + ".jpg";
+}
+
 DataSource readSource(const QString& sourceFolder, std::map<std::string, QString>* bankFiles) {
-    const QString cataloguePath = sourceFolder + QStringLiteral("/catalogue.json");
+    const QString cataloguePath = sourceFolder + QLatin1Char('/') + kCatalogueFile;
     const std::string file = cataloguePath.toStdString();
     const QJsonObject root = objectOf(readJson(cataloguePath).object(), file);
 
@@ -346,8 +358,7 @@ DataSource readSource(const QString& sourceFolder, std::map<std::string, QString
             readDisabled(arrayOf(disabled, file + ": disabled"), file + ": disabled", page);
 
     const QDir banks(sourceFolder + QStringLiteral("/banks"));
-    const QStringList bankNames =
-        banks.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    const QStringList bankNames = banks.entryList(kBankFilePatterns, QDir::Files, QDir::Name);
     source.banks = readBanks(banks, bankNames, page);
     if (bankFiles) {
         // The first file that names a bank is the one it is known by, as files are read in
@@ -358,8 +369,7 @@ DataSource readSource(const QString& sourceFolder, std::map<std::string, QString
     }
 
     const QDir figures(sourceFolder + QStringLiteral("/figures"));
-    for (const QString& name : figures.entryList({QStringLiteral("*.jpg"), QStringLiteral("*.JPG")},
-                                                 QDir::Files, QDir::Name)) {
+    for (const QString& name : figures.entryList(kFigureFilePatterns, QDir::Files, QDir::Name)) {
         const std::optional<std::string> figureName = toAnsi(name.chopped(4), page);
         if (!figureName)
             throw BankError(figures.filePath(name).toStdString() +
@@ -412,7 +422,7 @@ TreeFiles sourceFiles(const DataSource& source) {
             disabled.append(QJsonArray{record.question, textValue(record.bank, page)});
         catalogue["disabled"] = disabled;
     }
-    files["catalogue.json"] = jsonBytes(catalogue);
+    files[kCatalogueFile.toStdString()] = jsonBytes(catalogue);
 
     for (const BankSource& bank : source.banks) {
         QJsonArray questions;
@@ -421,16 +431,15 @@ TreeFiles sourceFiles(const DataSource& source) {
         QJsonObject object;
         object["name"] = textValue(bank.name, page);
         object["questions"] = questions;
-        files["banks/" + checkedName(bank.name, "bank") + ".json"] = jsonBytes(object);
+        files[bankFilePath(checkedName(bank.name, "bank"))] = jsonBytes(object);
     }
     for (const auto& [name, bytes] : source.figures)
-        files["figures/" + checkedName(name, "figure") + ".jpg"] = bytes;
+        files[figureFilePath(checkedName(name, "figure"))] = bytes;
     return files;
 }
 
 void writeSource(const DataSource& source, const QString& folder) {
-    writeFolder(sourceFiles(source), folder, {QStringLiteral("catalogue.json")},
-                codePageOf(source));
+    writeFolder(sourceFiles(source), folder, {kCatalogueFile}, codePageOf(source));
 }
 
 } // namespace examtrainer::bank
